@@ -1,0 +1,20 @@
+#pragma once
+// The settings shared by the whole program, written once at start-up before any window
+// exists and only read afterwards.
+
+#include <string>
+
+#include "platform/vcl/Types.h"
+
+extern std::string AppTitle;  // the main window's title, also the key of the running instance
+extern std::string AppDir;    // the executable's folder, ending with "/"
+extern TColor ScrollerBorderColor;
+extern TColor ScrollerBodyColor;
+
+// The folder part of an executable's path, separator included ("/" at the root).
+std::string FolderOf(const std::string& ExecutablePath);
+
+// Fills the four settings; ExecutablePath is the program's own real path.
+void InitSharedSettings(const std::string& ExecutablePath);
+// Empties the texts again at program end.
+void ClearSharedSettings();

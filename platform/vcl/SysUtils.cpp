@@ -1,0 +1,27 @@
+#include "platform/vcl/SysUtils.h"
+
+#include <QString>
+
+std::string AnsiUpperCase(const std::string& S) {
+  return QString::fromStdString(S).toUpper().toStdString();
+}
+
+std::string Trim(const std::string& S) {
+  std::size_t begin = 0, end = S.size();
+  auto blank = [](unsigned char c) { return c <= ' '; };
+  while (begin < end && blank(static_cast<unsigned char>(S[begin]))) ++begin;
+  while (end > begin && blank(static_cast<unsigned char>(S[end - 1]))) --end;
+  return S.substr(begin, end - begin);
+}
+
+std::string ReplaceAll(const std::string& S, const std::string& Pattern, const std::string& Replacement) {
+  if (S.empty() || Pattern.empty() || Pattern == Replacement) return S;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = S.find(Pattern, from)) != std::string::npos; from = at + Pattern.size()) {
+    out.append(S, from, at - from);
+    out += Replacement;
+  }
+  out.append(S, from, std::string::npos);
+  return out;
+}

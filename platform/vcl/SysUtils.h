@@ -1,0 +1,40 @@
+#pragma once
+// The error classes and the few string operations the program shares.
+
+#include <exception>
+#include <string>
+
+// Base of every error the program raises; its message is what the error box shows.
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+  const std::string& Message() const { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+ private:
+  std::string FMessage;
+};
+
+// A file could not be opened, read or written.
+class EInOutError : public Exception {
+ public:
+  EInOutError(std::string Message, int ErrorCode) : Exception(std::move(Message)), FErrorCode(ErrorCode) {}
+  int ErrorCode() const { return FErrorCode; }
+
+ private:
+  int FErrorCode;
+};
+
+// A value could not be converted to the type asked for (a Null read as an integer, say).
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Upper-cases by the locale's rules (Cyrillic included: а..я and ё become А..Я and Ё).
+std::string AnsiUpperCase(const std::string& S);
+// Removes spaces and control characters at both ends.
+std::string Trim(const std::string& S);
+// Replaces every occurrence of Pattern from left to right; inserted text is never scanned
+// again. An empty S or Pattern, or a Pattern equal to its Replacement, gives S.
+std::string ReplaceAll(const std::string& S, const std::string& Pattern, const std::string& Replacement);
