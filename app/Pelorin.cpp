@@ -1,0 +1,39 @@
+// The program entry: shared settings, the single running instance, the main window and the
+// message loop.
+
+#include "app/AppSettings.h"
+#include "app/UnitPTMend.h"
+#include "controls/VyrMMBaseControl.h"
+#include "platform/winapi/Windows.h"
+
+namespace {
+
+// The start sections of the units that have work to do, each after the units it uses.
+void UnitsStart() { VyrMMBaseControlInitialize(); }
+
+// Their end sections, in the reverse order.
+void UnitsEnd() {
+  ClearSharedSettings();
+  VyrMMBaseControlFinalize();
+}
+
+}  // namespace
+
+int main() {
+  UnitsStart();
+  InitSharedSettings(GetModuleFileName());
+
+  if (HWND running = FindWindow("TApplication", AppTitle)) {
+    ShowWindow(running, SW_SHOWNORMAL);
+    SetForegroundWindow(running);
+  } else {
+    Application->Initialize();
+    Application->SetTitle("ПЕЛОРИН");
+    Application->CreateForm<TFormPTMend>();
+    Application->Run();
+  }
+
+  DoneApplication();
+  UnitsEnd();
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "controls/VyrMMForm.h"
+
+TVyrMMFormPage::TVyrMMFormPage(TComponent* AOwner) : TForm(AOwner) { FPageLoaded = false; }

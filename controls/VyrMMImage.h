@@ -1,0 +1,27 @@
+#pragma once
+// A windowed picture control: a bitmap file shown once in the top-left corner or tiled.
+
+#include "controls/VyrMMBaseControl.h"
+
+class TVyrMMImage : public TVyrMMBaseControl {
+ public:
+  explicit TVyrMMImage(TComponent* AOwner);
+  ~TVyrMMImage() override;
+
+  const std::string& PictureFileName() const { return FPictureFileName; }
+  void SetPictureFileName(const std::string& Value);
+  bool Filling() const { return FFilling; }
+  void SetFilling(bool Value);
+
+  // Composes the picture into PictureBuffer and, unless AOffscreenOnly, copies it on screen.
+  void RenderPicture(bool AOffscreenOnly);
+
+ protected:
+  void PaintContent() override;
+
+ private:
+  TBitmap* FPicture = nullptr;
+  std::string FPictureFileName;
+  TRect FPictureRect;
+  bool FFilling = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// A button drawn from one bitmap holding four slices side by side: normal, pointed at,
+// pressed and disabled. It takes the size of one slice.
+
+#include <array>
+
+#include "controls/VyrMMBaseControl.h"
+
+class TVyrMMImageButton : public TVyrMMBaseControl {
+ public:
+  explicit TVyrMMImageButton(TComponent* AOwner);
+  ~TVyrMMImageButton() override;
+
+  int ButtonState() const { return FButtonState; }
+  virtual void SetButtonState(int Value);
+  const std::string& PictureFileName() const { return FPictureFileName; }
+  void SetPictureFileName(const std::string& Value);
+  void SetEnabled(bool Value) override;
+
+  TNotifyEvent OnMMMouseEnter;
+  TNotifyEvent OnMMMouseLeave;
+  TNotifyEvent OnMMMouseDown;
+  TNotifyEvent OnMMMouseUp;
+  TNotifyEvent OnMMMouseClick;
+  TMouseMoveEvent OnMMMouseMove;
+
+ protected:
+  void PaintContent() override;
+  void DrawState(int S);
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+
+ private:
+  TBitmap* FPicture = nullptr;
+  std::string FPictureFileName;
+  int FButtonState = 0;
+  TRect FDestRect;
+  std::array<TRect, 4> FStateRects{};
+  bool FPressed = false;
+};

@@ -1,0 +1,90 @@
+#pragma once
+// The component model: ownership, names and the event types the program uses.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum : unsigned {
+  ssShift = 1u << 0,
+  ssAlt = 1u << 1,
+  ssCtrl = 1u << 2,
+  ssLeft = 1u << 3,
+  ssRight = 1u << 4,
+  ssMiddle = 1u << 5,
+  ssDouble = 1u << 6,
+};
+using TShiftState = unsigned;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+
+enum : unsigned { csDesigning = 1u << 0, csDestroying = 1u << 1, csLoading = 1u << 2 };
+using TComponentState = unsigned;
+
+// A component belongs to its owner, which frees it; nobody else deletes it. Free a component
+// that has no owner with Free(), which lets it run its destruction handlers while it is whole.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  // Called once the most derived constructor has finished (forms raise OnCreate here).
+  virtual void AfterConstruction() {}
+  // Called while the object is still whole, just before it is deleted.
+  virtual void BeforeDestruction();
+  void Free();
+
+  TComponent* Owner() const { return FOwner; }
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& Value) { FName = Value; }
+  std::intptr_t Tag() const { return FTag; }
+  void SetTag(std::intptr_t Value) { FTag = Value; }
+
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int Index) const { return FComponents.at(static_cast<std::size_t>(Index)); }
+  // The owned component of that name, compared without regard to case; nullptr if none.
+  TComponent* FindComponent(const std::string& AName) const;
+
+  TComponentState ComponentState() const { return FComponentState; }
+  bool Designing() const { return (FComponentState & csDesigning) != 0; }
+  bool Destroying() const { return (FComponentState & csDestroying) != 0; }
+  // Only a form designer (or a test standing in for one) sets the designing flag.
+  void SetDesigning(bool Value);
+
+  // Frees every owned component, last created first.
+  void DestroyComponents();
+
+ private:
+  void InsertComponent(TComponent* C);
+  void RemoveComponent(TComponent* C);
+
+  TComponent* FOwner = nullptr;
+  std::vector<TComponent*> FComponents;
+  std::string FName;
+  std::intptr_t FTag = 0;
+  TComponentState FComponentState = 0;
+};
+
+// Creates a component and finishes its construction, as the platform does for every
+// component it creates: the form of T's constructor runs first, then AfterConstruction.
+template <class T>
+T* CreateComponent(TComponent* AOwner) {
+  T* c = new T(AOwner);
+  c->AfterConstruction();
+  return c;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The layer's clock, which every timer runs on. Tests switch it to manual time and advance it
+// by hand, so that a 200 ms repeat is tested without sleeping.
+
+#include <cstdint>
+#include <functional>
+
+namespace vclclock {
+
+std::int64_t Now();  // milliseconds
+
+// Calls Fn every IntervalMs, the first time IntervalMs from now, until cancelled; with
+// Repeat false only once. Returns an id for Cancel.
+int Schedule(int IntervalMs, bool Repeat, std::function<void()> Fn);
+void Cancel(int Id);
+
+void SetManual(bool Manual);
+bool Manual();
+// Moves manual time on, firing every due tick in order of its time.
+void Advance(int Ms);
+
+}  // namespace vclclock

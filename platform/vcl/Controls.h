@@ -1,0 +1,202 @@
+#pragma once
+// Controls: the tree of parents and children, bounds, visibility, input hooks and painting.
+// Graphic controls paint on their parent's surface; windowed controls (TWinControl) have an
+// area of their own in their window's back buffer and receive messages.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Messages.h"
+
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crHandPoint = -21;
+
+enum : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+class TWinControl;
+class TForm;
+class VclHost;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+  void BeforeDestruction() override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  virtual int ClientWidth() const { return FWidth; }
+  virtual int ClientHeight() const { return FHeight; }
+  TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible itself and every parent up to its form, and the form shown.
+  bool Showing() const;
+
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value) { FCursor = Value; }
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value) { FAlign = Value; }
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TFont& Font() { return FFont; }
+  void SetFont(const TFont& Value);
+  const std::string& Caption() const { return FCaption; }
+  virtual void SetCaption(const std::string& Value);
+
+  // Asks for a repaint in the next paint cycle; Repaint paints at once.
+  virtual void Invalidate();
+  void Repaint();
+  virtual void Update();
+
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+  // The top-left corner of the control in its form's client coordinates.
+  TPoint FormOrigin() const;
+
+  std::intptr_t Perform(unsigned Msg, std::uintptr_t WParam = 0, std::intptr_t LParam = 0);
+
+  // The platform's own mouse events, raised by the default MouseDown/MouseUp/MouseMove/Click.
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnClick;
+
+ protected:
+  friend class VclHost;
+  friend class TWinControl;
+
+  virtual void WndProc(TMessage& Message);
+  virtual void CMMouseEnter(TMessage&) {}
+  virtual void CMMouseLeave(TMessage&) {}
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void Click();
+  // Draws the control; graphic controls and custom controls override it.
+  virtual void Paint() {}
+  virtual bool IsWindowed() const { return false; }
+  virtual void BoundsChanged(bool Resized);
+  virtual void VisibleChanged() {}
+  virtual void EnabledChanged() {}
+  // Colour, font or caption written through their setters.
+  virtual void AppearanceChanged() {}
+
+ private:
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TCursor FCursor = crDefault;
+  std::string FHint;
+  bool FShowHint = false;
+  TAnchors FAnchors = akLeft | akTop;
+  TAlign FAlign = alNone;
+  TColor FColor = clBtnFace;
+  TFont FFont;
+  std::string FCaption;
+};
+
+// A control painted on its parent's surface, below every windowed child.
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  TCanvas& Canvas() { return FCanvas; }
+
+ private:
+  TCanvas FCanvas;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  // Children in stacking order, bottom first: the graphic ones, then the windowed ones.
+  int ControlCount() const { return static_cast<int>(FGraphic.size() + FWindowed.size()); }
+  TControl* Controls(int Index) const;
+
+  void SetFocus();
+  bool Focused() const;
+  virtual bool CanFocus() const;
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+
+  void Invalidate() override;
+  void Update() override;
+
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+
+ protected:
+  friend class VclHost;
+  friend class TControl;
+
+  void WndProc(TMessage& Message) override;
+  // The default erases to the control's colour and reports the background erased.
+  virtual void WMEraseBkgnd(TMessage& Message);
+  virtual void WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
+  virtual void WMSize(TMessage&) {}
+  virtual void WMSysCommand(TMessage&) {}
+  virtual void WMMouseActivate(TMessage& Message) { Message.Result = MA_ACTIVATE; }
+  virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(char32_t& Key);
+  bool IsWindowed() const override { return true; }
+  void BoundsChanged(bool Resized) override;
+  // The canvas of the control's own area (custom controls publish it).
+  TCanvas& WindowCanvas() { return FCanvas; }
+
+ private:
+  void InsertControl(TControl* C);
+  void RemoveControl(TControl* C);
+
+  std::vector<TControl*> FGraphic;
+  std::vector<TWinControl*> FWindowed;
+  bool FTabStop = false;
+  TCanvas FCanvas;
+  TRect FDirty;  // client coordinates; empty when nothing waits to be painted
+};
+
+// A windowed control that draws itself on its canvas in Paint.
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+  TCanvas& Canvas() { return WindowCanvas(); }
+};
+
+// The form holding a control: the first form up its chain of parents, or the outer form
+// when that form sits inside another one.
+TForm* GetParentForm(const TControl* Control);

@@ -1,0 +1,384 @@
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/vcl/Clock.h"
+#include "platform/vcl/private/Host.h"
+
+TApplication* Application = new TApplication();
+TScreen* Screen = new TScreen();
+
+namespace {
+
+TMouseButton ButtonOf(Qt::MouseButton B) {
+  return B == Qt::RightButton ? mbRight : B == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers M) {
+  TShiftState s = 0;
+  if (M & Qt::ShiftModifier) s |= ssShift;
+  if (M & Qt::ControlModifier) s |= ssCtrl;
+  if (M & Qt::AltModifier) s |= ssAlt;
+  return s;
+}
+
+TPoint ScreenPos(const QMouseEvent* E) {
+  const QPoint p = E->globalPosition().toPoint();
+  return {p.x(), p.y()};
+}
+
+bool StartupTrace() {
+  static const bool on = std::getenv("PELORIN_STARTUP_TRACE") != nullptr;
+  return on;
+}
+
+// The Qt window of a form: it shows the back buffer and hands every input event to the
+// layer's dispatcher, which speaks to the controls in the platform's terms.
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(TForm* F) : FForm(F) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* E) override {
+    VclHost::PaintCycle(FForm);
+    QPainter p(this);
+    p.drawImage(E->rect(), FForm->Window().BackBuffer, E->rect());
+    if (!FForm->Window().EverPainted) {
+      FForm->Window().EverPainted = true;
+      if (StartupTrace() && FForm == Application->MainForm())
+        std::fprintf(stderr, "pelorin: first paint at %lld ms\n", static_cast<long long>(vclclock::Now()));
+    }
+  }
+  void mousePressEvent(QMouseEvent* E) override {
+    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOf(E->modifiers()));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* E) override {
+    // The second press of a double click is a press like the first, flagged as double.
+    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOf(E->modifiers()) | ssDouble);
+  }
+  void mouseReleaseEvent(QMouseEvent* E) override {
+    VclHost::PointerReleased(ScreenPos(E), ButtonOf(E->button()), ShiftOf(E->modifiers()));
+  }
+  void mouseMoveEvent(QMouseEvent* E) override { VclHost::PointerMoved(ScreenPos(E), ShiftOf(E->modifiers())); }
+  void leaveEvent(QEvent*) override {
+    if (!VclHost::UsesFakeCursor()) VclHost::UpdateHover(VclHost::CursorPos());
+  }
+  void keyPressEvent(QKeyEvent* E) override { VclHost::KeyPressed(FForm, E, nullptr); }
+  void changeEvent(QEvent* E) override {
+    if (E->type() == QEvent::ActivationChange) VclHost::FormActivated(FForm, isActiveWindow());
+    QWidget::changeEvent(E);
+  }
+  void moveEvent(QMoveEvent*) override { VclHost::WindowMoved(FForm, pos().x(), pos().y()); }
+  void closeEvent(QCloseEvent* E) override {
+    // The window system asked to close: the form decides, as for its own Close.
+    E->ignore();
+    if (!FForm->Destroying() && FForm->Enabled()) FForm->Close();
+  }
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    auto* native = qobject_cast<QWidget*>(Watched);
+    if (!native) return false;
+    switch (E->type()) {
+      case QEvent::MouseMove:
+        VclHost::UpdateHover(ScreenPos(static_cast<QMouseEvent*>(E)));
+        return false;
+      case QEvent::KeyPress:
+        return VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  TForm* FForm;
+};
+
+}  // namespace
+
+void VclHost::WindowMoved(TForm* F, int X, int Y) {
+  F->FLeft = X;
+  F->FTop = Y;
+}
+
+void VclHost::AdoptNative(TForm* F, QWidget* Native) {
+  if (F->Window().Widget) Native->installEventFilter(F->Window().Widget);
+}
+
+// ---- TForm --------------------------------------------------------------------------------
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FWindow(std::make_unique<FormWindow>()) {
+  FWindow->Form = this;
+  if (QApplication::instance()) {
+    auto* w = new FormWidget(this);
+    FWindow->Widget = w;
+  }
+  Screen->FForms.insert(Screen->FForms.begin(), this);
+  SetVisible(false);
+  SetBorderStyle(bsSizeable);
+}
+
+TForm::~TForm() {
+  DestroyComponents();
+  auto& forms = Screen->FForms;
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (Screen->FActiveForm == this) Screen->FActiveForm = nullptr;
+  if (Application->FMainForm == this) Application->FMainForm = nullptr;
+  delete FWindow->Widget.data();
+}
+
+void TForm::AfterConstruction() {
+  // An error in the creation handler is reported; the form exists all the same.
+  if (OnCreate) VclHost::SafeCall([this] { OnCreate(this); });
+}
+
+void TForm::BeforeDestruction() {
+  TWinControl::BeforeDestruction();
+  if (OnDestroy) VclHost::SafeCall([this] { OnDestroy(this); });
+}
+
+void TForm::SetCaption(const std::string& Value) {
+  TWinControl::SetCaption(Value);
+  if (FWindow->Widget) FWindow->Widget->setWindowTitle(QString::fromStdString(Value));
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value) {
+  FBorderStyle = Value;
+  if (QWidget* w = FWindow->Widget) {
+    Qt::WindowFlags flags = Qt::Window;
+    if (Value == bsNone) flags |= Qt::FramelessWindowHint;
+    w->setWindowFlags(flags);
+  }
+}
+
+TWindowState TForm::WindowState() const {
+  QWidget* w = FWindow->Widget;
+  if (w && w->isMinimized()) return wsMinimized;
+  if (w && w->isMaximized()) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState Value) {
+  QWidget* w = FWindow->Widget;
+  if (!w) return;
+  if (Value == wsMinimized)
+    w->showMinimized();
+  else if (Value == wsMaximized)
+    w->showMaximized();
+  else if (Visible())
+    w->showNormal();
+}
+
+bool TForm::Active() const { return Screen->ActiveForm() == this; }
+
+void TForm::BoundsChanged(bool Resized) {
+  if (QWidget* w = FWindow->Widget) {
+    if (w->pos() != QPoint(Left(), Top())) w->move(Left(), Top());
+    if (Resized) w->setFixedSize(std::max(1, Width()), std::max(1, Height()));
+  }
+  TWinControl::BoundsChanged(Resized);
+}
+
+void TForm::PlaceOnFirstShow() {
+  if (FPlaced) return;
+  FPlaced = true;
+  int x = Left(), y = Top();
+  if (FPosition == poScreenCenter) {
+    x = (Screen->Width() - Width()) / 2;
+    y = (Screen->Height() - Height()) / 2;
+  } else if ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && Application->MainForm() &&
+             Application->MainForm() != this) {
+    TForm* over = Application->MainForm();
+    if (FPosition == poOwnerFormCenter)
+      if (auto* owner = dynamic_cast<TForm*>(Owner())) over = owner;
+    x = over->Left() + (over->Width() - Width()) / 2;
+    y = over->Top() + (over->Height() - Height()) / 2;
+  } else if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+    x = (Screen->Width() - Width()) / 2;
+    y = (Screen->Height() - Height()) / 2;
+  }
+  SetBounds(x, y, Width(), Height());
+}
+
+void TForm::VisibleChanged() {
+  QWidget* w = FWindow->Widget;
+  if (Visible()) {
+    PlaceOnFirstShow();
+    VclHost::PaintCycle(this);
+    if (w) {
+      w->setFixedSize(std::max(1, Width()), std::max(1, Height()));
+      w->move(Left(), Top());
+      w->show();
+    }
+    BringToFront();
+    if (OnShow) VclHost::SafeCall([this] { OnShow(this); });
+  } else {
+    if (w) w->hide();
+    VclHost::FormActivated(this, false);
+  }
+}
+
+void TForm::BringToFront() {
+  QWidget* w = FWindow->Widget;
+  if (w) {
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+  }
+  // The window system confirms activation later (if at all, on a bare X server); the layer
+  // counts the form active from now on, as the platform does for its own windows.
+  VclHost::FormActivated(this, true);
+}
+
+void TForm::WMSysCommand(TMessage& Message) {
+  if ((Message.WParam & 0xFFF0) == SC_MOVE) VclHost::StartWindowMove(this, VclHost::CursorPos());
+}
+
+void TForm::Close() {
+  if (FModal) {
+    if (FModalResult == mrNone) FModalResult = mrCancel;
+    return;
+  }
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  Hide();
+}
+
+TModalResult TForm::ShowModal() {
+  std::vector<TForm*> disabled;
+  for (TForm* f : Screen->FForms)
+    if (f != this && f->Enabled()) {
+      f->SetEnabled(false);
+      disabled.push_back(f);
+    }
+  const TCursor saved = Screen->Cursor();
+  Screen->SetCursor(crDefault);
+  FModal = true;
+  FModalResult = mrNone;
+  if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::ApplicationModal);
+  Show();
+  QEventLoop loop;
+  while (FModalResult == mrNone && !Application->Terminated() && !Destroying()) {
+    loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  }
+  Hide();
+  if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::NonModal);
+  FModal = false;
+  for (TForm* f : disabled) f->SetEnabled(true);
+  Screen->SetCursor(saved);
+  if (!disabled.empty()) disabled.front()->BringToFront();
+  if (Application->MainForm() && Application->MainForm() != this && Application->MainForm()->Visible())
+    Application->MainForm()->BringToFront();
+  return FModalResult;
+}
+
+void TForm::Release() {
+  QPointer<QWidget> alive = FWindow->Widget;
+  TForm* self = this;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [alive, self] {
+        if (alive) self->Free();
+      },
+      Qt::QueuedConnection);
+}
+
+// ---- TApplication -------------------------------------------------------------------------
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+void TApplication::Initialize() {
+  if (QApplication::instance()) return;
+  // On a Wayland desktop the program runs through XWayland: it places windows and reads the
+  // pointer's position, which Wayland does not let a client do.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr &&
+      std::getenv("WAYLAND_DISPLAY") != nullptr)
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  static int argc = 1;
+  static char name[] = "pelorin";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  VclHost::StartHoverPoll();
+}
+
+void TApplication::SetTitle(const std::string& Value) {
+  FTitle = Value;
+  if (OnTitleChanged) OnTitleChanged(Value);
+}
+
+void TApplication::Run() {
+  if (FMainForm && !FTerminated) FMainForm->Show();
+  if (!FTerminated && QApplication::instance()) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (QCoreApplication::instance()) QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void TApplication::HandleException(const std::exception& E) {
+  if (OnException) {
+    OnException(this, E);
+    return;
+  }
+  ShowException(E);
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  if (!QApplication::instance()) {
+    std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), E.what());
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()), QMessageBox::Ok);
+  box.exec();
+}
+
+void DoneApplication() {
+  QToolTip::hideText();
+  Application->DestroyComponents();
+}
+
+// ---- TScreen ------------------------------------------------------------------------------
+
+void TScreen::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  if (!QGuiApplication::instance()) return;
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  if (Value == crHourGlass) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (Value == crHandPoint) QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+  if (Value == crArrow) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+int TScreen::Width() const {
+  QScreen* s = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::Height() const {
+  QScreen* s = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  return s ? s->geometry().height() : 768;
+}

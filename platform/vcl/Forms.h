@@ -1,0 +1,164 @@
+#pragma once
+// Forms (top-level windows), the application object and the screen.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+
+struct FormWindow;
+
+// A top-level window. Its client area is a back buffer that the paint cycle draws the
+// controls into; the window shows the back buffer.
+class TForm : public TWinControl {
+  friend class TWinControl;
+
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  int ClientWidth() const override { return Width(); }
+  int ClientHeight() const override { return Height(); }
+  void SetClientWidth(int Value) { SetWidth(Value); }
+  void SetClientHeight(int Value) { SetHeight(Value); }
+  void SetCaption(const std::string& Value) override;
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool Value) { FScaled = Value; }
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState Value);
+
+  TCanvas& Canvas() { return WindowCanvas(); }
+  bool Active() const;
+  TWinControl* ActiveControl() const { return FActiveControl; }
+
+  void Close();
+  // Shows the form with every other form disabled and returns when it closes.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  bool Modal() const { return FModal; }
+  // Frees the form once the message being handled now is done with.
+  void Release();
+  // Shows the window at its place and brings it to the front.
+  void BringToFront();
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+
+  FormWindow& Window() { return *FWindow; }
+
+ protected:
+  friend class VclHost;
+  void WMSysCommand(TMessage& Message) override;
+  void VisibleChanged() override;
+  void BoundsChanged(bool Resized) override;
+
+ private:
+  void PlaceOnFirstShow();
+
+  std::unique_ptr<FormWindow> FWindow;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TPosition FPosition = poDesigned;
+  bool FKeyPreview = false;
+  bool FScaled = true;
+  bool FModal = false;
+  bool FPlaced = false;
+  TModalResult FModalResult = mrNone;
+  TWinControl* FActiveControl = nullptr;
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+
+  // Starts the toolkit; forms can be created after this.
+  void Initialize();
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value);
+
+  template <class T>
+  T* CreateForm() {
+    T* form = new T(this);
+    if (!FMainForm) FMainForm = form;
+    form->AfterConstruction();
+    return form;
+  }
+  TForm* MainForm() const { return FMainForm; }
+
+  // Shows the main form and runs the message loop until the program is told to end.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  void ProcessMessages();
+  // Reports an error that escaped a handler: OnException if assigned, else the error box.
+  void HandleException(const std::exception& E);
+  void ShowException(const std::exception& E);
+
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  // The tooltip on show now, empty when none.
+  const std::string& ActiveHint() const { return FActiveHint; }
+
+  TExceptionEvent OnException;
+  // Told of every new title; the running-instance lookup keys on it.
+  std::function<void(const std::string& Title)> OnTitleChanged;
+
+ private:
+  friend class VclHost;
+  friend class TForm;
+  std::string FTitle;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  bool FShowHint = true;
+  int FHintPause = 500;
+  std::string FActiveHint;
+};
+
+class TScreen {
+ public:
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  TForm* ActiveForm() const { return FActiveForm; }
+  int Width() const;
+  int Height() const;
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TForm* Forms(int Index) const { return FForms.at(static_cast<std::size_t>(Index)); }
+
+ private:
+  friend class VclHost;
+  friend class TForm;
+  TCursor FCursor = crDefault;
+  TForm* FActiveForm = nullptr;
+  std::vector<TForm*> FForms;  // front-most last
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Frees the application's forms (their OnDestroy runs) at program end.
+void DoneApplication();

@@ -1,0 +1,531 @@
+#include "platform/vcl/private/Host.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+
+#include <unordered_map>
+
+#include "platform/vcl/Clock.h"
+#include "platform/vcl/private/Surface.h"
+
+TControl* VclHost::FHover = nullptr;
+TControl* VclHost::FCapture = nullptr;
+TShiftState VclHost::FHeld = 0;
+TForm* VclHost::FMoveForm = nullptr;
+TPoint VclHost::FMoveOffset;
+std::optional<TPoint> VclHost::FFakeCursor;
+bool VclHost::RussianLayout = false;
+
+namespace {
+
+std::unordered_map<const TControl*, QPointer<QWidget>>& Natives() {
+  static std::unordered_map<const TControl*, QPointer<QWidget>> natives;
+  return natives;
+}
+
+// The top-level form a control lies in (not the outer form of a nested one: the back buffer
+// belongs to the window at the root of the tree).
+TForm* RootForm(const TControl* C) {
+  const TControl* c = C;
+  while (c && c->Parent()) c = c->Parent();
+  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+QRect FormRect(const TControl* C) {
+  const TPoint o = C->FormOrigin();
+  return QRect(o.X, o.Y, C->Width(), C->Height());
+}
+
+int HintTimer = 0;
+
+}  // namespace
+
+// ---- errors -------------------------------------------------------------------------------
+
+void VclHost::SafeCall(const std::function<void()>& Fn) {
+  try {
+    Fn();
+  } catch (const std::exception& e) {
+    Application->HandleException(e);
+  }
+}
+
+// ---- painting -----------------------------------------------------------------------------
+
+QRegion VclHost::VisibleRegion(const TWinControl* W) {
+  TForm* form = RootForm(W);
+  if (!form) return {};
+  QRegion region(FormRect(W));
+  for (const TControl* p = W->Parent(); p; p = p->Parent()) region &= FormRect(p);
+  if (W == form) region = QRegion(0, 0, form->Width(), form->Height());
+  // A window does not draw over its own windowed children.
+  for (const TWinControl* child : W->FWindowed)
+    if (child->Visible()) region -= FormRect(child);
+  return region;
+}
+
+void VclHost::BindCanvas(TWinControl* W) {
+  CanvasSurface& s = W->FCanvas.Surface();
+  s.Target = [W]() -> QImage* {
+    TForm* f = RootForm(W);
+    if (!f || f->Window().BackBuffer.isNull()) return nullptr;
+    return &f->Window().BackBuffer;
+  };
+  s.Origin = [W]() {
+    TPoint o = W->FormOrigin();
+    return QPoint(o.X, o.Y);
+  };
+  s.BaseClip = [W]() { return VisibleRegion(W); };
+  s.Changed = [W](const QRect& r) {
+    if (TForm* f = RootForm(W)) ShowOnScreen(f, r);
+  };
+}
+
+void VclHost::BindCanvas(TGraphicControl* G) {
+  CanvasSurface& s = G->Canvas().Surface();
+  s.Target = [G]() -> QImage* {
+    TForm* f = RootForm(G);
+    if (!f || f->Window().BackBuffer.isNull()) return nullptr;
+    return &f->Window().BackBuffer;
+  };
+  s.Origin = [G]() {
+    TPoint o = G->FormOrigin();
+    return QPoint(o.X, o.Y);
+  };
+  s.BaseClip = [G]() {
+    if (!G->Parent()) return QRegion();
+    return VisibleRegion(G->Parent()) & QRegion(FormRect(G));
+  };
+  s.Changed = [G](const QRect& r) {
+    if (TForm* f = RootForm(G)) ShowOnScreen(f, r);
+  };
+}
+
+void VclHost::ShowOnScreen(TForm* F, const QRect& FormArea) {
+  if (F->Window().Widget) F->Window().Widget->update(FormArea);
+}
+
+void VclHost::InvalidateRect(TWinControl* W, const TRect& ClientArea) {
+  if (W->Destroying()) return;
+  TRect r = IntersectRect(ClientArea, W->ClientRect());
+  if (r.IsEmpty()) return;
+  TRect& d = W->FDirty;
+  d = d.IsEmpty() ? r
+                  : TRect{std::min(d.Left, r.Left), std::min(d.Top, r.Top), std::max(d.Right, r.Right),
+                          std::max(d.Bottom, r.Bottom)};
+  if (TForm* f = RootForm(W))
+    if (f->Window().Widget) f->Window().Widget->update();
+}
+
+namespace {
+
+void PaintWindow(TWinControl* W);
+
+}  // namespace
+
+void VclHost::PaintNow(TWinControl* W) {
+  if (W->FDirty.IsEmpty() || !W->Showing() || W->Destroying()) return;
+  TForm* form = RootForm(W);
+  if (!form || form->Window().BackBuffer.isNull()) return;
+  const TPoint o = W->FormOrigin();
+  QRegion area = VisibleRegion(W) & QRect(o.X + W->FDirty.Left, o.Y + W->FDirty.Top, W->FDirty.Width(),
+                                           W->FDirty.Height());
+  W->FDirty = {};
+  if (area.isEmpty()) return;
+
+  // Every paint starts from a fresh drawing state, as a window's paint does on the platform.
+  auto begin = [&](CanvasSurface& s, const QRegion& clip) {
+    s.Painting = true;
+    s.PaintClip = clip;
+    s.Excluded = QRegion();
+    s.Stack.clear();
+  };
+  auto end = [](CanvasSurface& s) {
+    s.Painting = false;
+    s.Excluded = QRegion();
+    s.Stack.clear();
+  };
+
+  CanvasSurface& surface = W->FCanvas.Surface();
+  begin(surface, area);
+  SafeCall([&] { W->Perform(WM_ERASEBKGND, reinterpret_cast<std::uintptr_t>(&W->FCanvas)); });
+  end(surface);
+  begin(surface, area);
+  SafeCall([&] { W->Paint(); });
+  end(surface);
+  for (TControl* g : W->FGraphic) {
+    if (!g->Visible() || g->Destroying()) continue;
+    QRegion part = area & FormRect(g);
+    if (part.isEmpty()) continue;
+    CanvasSurface& gs = static_cast<TGraphicControl*>(g)->Canvas().Surface();
+    begin(gs, part);
+    SafeCall([&] { g->Paint(); });
+    end(gs);
+  }
+  ShowOnScreen(form, area.boundingRect());
+}
+
+namespace {
+
+void PaintTree(TWinControl* W) {
+  if (!W->Visible()) return;
+  VclHost::PaintNow(W);
+  for (int i = 0; i < W->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(W->Controls(i))) PaintTree(child);
+}
+
+}  // namespace
+
+void VclHost::PaintCycle(TForm* F) {
+  FormWindow& w = F->Window();
+  if (w.BackBuffer.size() != QSize(F->Width(), F->Height())) {
+    QImage fresh(std::max(1, F->Width()), std::max(1, F->Height()), QImage::Format_RGB32);
+    fresh.fill(Qt::black);
+    if (!w.BackBuffer.isNull()) {
+      QPainter p(&fresh);
+      p.drawImage(0, 0, w.BackBuffer);
+    }
+    w.BackBuffer = fresh;
+    F->Invalidate();
+  }
+  PaintTree(F);
+}
+
+// ---- hover, capture and the pointer -------------------------------------------------------
+
+TPoint VclHost::CursorPos() {
+  if (FFakeCursor) return *FFakeCursor;
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+TForm* VclHost::FormAt(TPoint Screen) {
+  for (auto it = ::Screen->FForms.rbegin(); it != ::Screen->FForms.rend(); ++it) {
+    TForm* f = *it;
+    if (f->Showing() && !f->Destroying() && Bounds(f->Left(), f->Top(), f->Width(), f->Height()).Contains(Screen))
+      return f;
+  }
+  return nullptr;
+}
+
+TControl* VclHost::ControlAt(TWinControl* Parent, TPoint Client, bool AllowDisabled) {
+  for (auto it = Parent->FWindowed.rbegin(); it != Parent->FWindowed.rend(); ++it) {
+    TWinControl* w = *it;
+    if (!w->Visible() || !w->BoundsRect().Contains(Client)) continue;
+    // Input for a disabled window goes to the window beneath it.
+    if (!AllowDisabled && !w->Enabled()) break;
+    return ControlAt(w, {Client.X - w->Left(), Client.Y - w->Top()}, AllowDisabled);
+  }
+  for (auto it = Parent->FGraphic.rbegin(); it != Parent->FGraphic.rend(); ++it) {
+    TControl* g = *it;
+    if (g->Visible() && (AllowDisabled || g->Enabled()) && g->BoundsRect().Contains(Client)) return g;
+  }
+  return Parent;
+}
+
+void VclHost::Deliver(TControl* Target, const std::function<void(TControl*)>& Fn) {
+  if (!Target || Target->Destroying()) return;
+  SafeCall([&] { Fn(Target); });
+}
+
+void VclHost::UpdateHover(TPoint Screen) {
+  TForm* f = FormAt(Screen);
+  TControl* now = f ? ControlAt(f, f->ScreenToClient(Screen), true) : nullptr;
+  if (now == FHover) return;
+  TControl* old = FHover;
+  FHover = now;
+  if (old) Deliver(old, [](TControl* c) { c->Perform(CM_MOUSELEAVE); });
+  if (now && FHover == now) Deliver(now, [](TControl* c) { c->Perform(CM_MOUSEENTER); });
+  ScheduleHint();
+  UpdateCursorShape();
+}
+
+void VclHost::PointerMoved(TPoint Screen, TShiftState Shift) {
+  if (FMoveForm) {
+    FMoveForm->SetBounds(Screen.X - FMoveOffset.X, Screen.Y - FMoveOffset.Y, FMoveForm->Width(), FMoveForm->Height());
+    return;
+  }
+  TControl* target = FCapture;
+  if (!target) {
+    TForm* f = FormAt(Screen);
+    if (f && f->Enabled()) target = ControlAt(f, f->ScreenToClient(Screen), false);
+  }
+  if (target && !Native(target)) {
+    const TPoint local = target->ScreenToClient(Screen);
+    Deliver(target, [&](TControl* c) { c->MouseMove(Shift | FHeld, local.X, local.Y); });
+  }
+  UpdateHover(Screen);
+}
+
+namespace {
+
+TShiftState ButtonFlag(TMouseButton B) { return B == mbLeft ? ssLeft : B == mbRight ? ssRight : ssMiddle; }
+
+}  // namespace
+
+void VclHost::PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shift) {
+  QToolTip::hideText();
+  Application->FActiveHint.clear();
+  UpdateHover(Screen);
+  TForm* f = FormAt(Screen);
+  if (!f || !f->Enabled()) return;
+  if (!f->Active()) f->BringToFront();
+  TControl* target = FCapture ? FCapture : ControlAt(f, f->ScreenToClient(Screen), false);
+  if (QWidget* native = Native(target)) {
+    // The edit box and the push button are Qt's own widgets and take their presses themselves.
+    SetActiveControl(f, static_cast<TWinControl*>(target));
+    native->setFocus(Qt::MouseFocusReason);
+    return;
+  }
+  auto* window = target->IsWindowed() ? static_cast<TWinControl*>(target) : target->Parent();
+  if (!FCapture && window && dynamic_cast<TForm*>(window)) {
+    const std::intptr_t hit = window->Perform(WM_NCHITTEST, 0, PointToLParam(Screen));
+    if (hit == HTCAPTION) {
+      StartWindowMove(static_cast<TForm*>(window), Screen);
+      return;
+    }
+  }
+  FCapture = target;
+  FHeld |= ButtonFlag(Button);
+  const TPoint local = target->ScreenToClient(Screen);
+  Deliver(target, [&](TControl* c) { c->MouseDown(Button, Shift | FHeld, local.X, local.Y); });
+}
+
+void VclHost::PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Shift) {
+  if (FMoveForm) {
+    if (FMoveForm->Window().Widget) FMoveForm->Window().Widget->releaseMouse();
+    FMoveForm = nullptr;
+    return;
+  }
+  TControl* target = FCapture;
+  FHeld &= ~ButtonFlag(Button);
+  if (!FHeld) FCapture = nullptr;
+  if (target && !target->Destroying()) {
+    const TPoint local = target->ScreenToClient(Screen);
+    if (Button == mbLeft && target->ClientRect().Contains(local)) Deliver(target, [](TControl* c) { c->Click(); });
+    Deliver(target, [&](TControl* c) { c->MouseUp(Button, Shift | FHeld, local.X, local.Y); });
+  }
+  UpdateHover(Screen);
+}
+
+void VclHost::StartWindowMove(TForm* F, TPoint Screen) {
+  FCapture = nullptr;
+  FHeld = 0;
+  QWidget* w = F->Window().Widget;
+  // The window system's own move where it has one; a bare X server has none, and there the
+  // window follows the pointer until the button comes up.
+  if (w && !UsesFakeCursor() && w->windowHandle() && w->windowHandle()->startSystemMove()) return;
+  FMoveForm = F;
+  FMoveOffset = {Screen.X - F->Left(), Screen.Y - F->Top()};
+  if (w && !UsesFakeCursor()) w->grabMouse();
+}
+
+void VclHost::ControlGone(TControl* C) {
+  if (FHover == C) FHover = nullptr;
+  if (FCapture == C) {
+    FCapture = nullptr;
+    FHeld = 0;
+  }
+  if (FMoveForm == C) FMoveForm = nullptr;
+  Natives().erase(C);
+  for (TForm* f : ::Screen->FForms)
+    if (f->FActiveControl == C) f->FActiveControl = nullptr;
+}
+
+void VclHost::FormActivated(TForm* F, bool Active) {
+  auto& forms = ::Screen->FForms;
+  if (Active) {
+    ::Screen->FActiveForm = F;
+    auto it = std::find(forms.begin(), forms.end(), F);
+    if (it != forms.end()) {
+      forms.erase(it);
+      forms.push_back(F);
+    }
+  } else if (::Screen->FActiveForm == F) {
+    ::Screen->FActiveForm = nullptr;
+  }
+}
+
+QWidget* VclHost::Native(const TControl* C) {
+  auto it = Natives().find(C);
+  return it == Natives().end() ? nullptr : it->second.data();
+}
+
+void VclHost::SetNative(const TControl* C, QWidget* W) { Natives()[C] = W; }
+
+void VclHost::SetActiveControl(TForm* F, TWinControl* C) { F->FActiveControl = C; }
+
+// ---- cursor shapes and hints --------------------------------------------------------------
+
+namespace {
+
+Qt::CursorShape Shape(TCursor C) {
+  switch (C) {
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crHourGlass:
+      return Qt::WaitCursor;
+    case crIBeam:
+      return Qt::IBeamCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+void VclHost::UpdateCursorShape() {
+  TCursor cursor = crDefault;
+  for (TControl* c = FHover; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
+  TForm* f = FHover ? RootForm(FHover) : nullptr;
+  if (f && f->Window().Widget) f->Window().Widget->setCursor(Shape(cursor));
+}
+
+void VclHost::ScheduleHint() {
+  if (HintTimer) vclclock::Cancel(HintTimer);
+  HintTimer = 0;
+  if (!Application->FActiveHint.empty()) {
+    Application->FActiveHint.clear();
+    QToolTip::hideText();
+  }
+  TControl* c = FHover;
+  if (!c || c->Hint().empty() || !Application->ShowHint()) return;
+  bool show = false;
+  for (TControl* p = c; p && !show; p = p->Parent()) show = p->ShowHint();
+  if (!show) return;
+  HintTimer = vclclock::Schedule(Application->HintPause(), false, [c] {
+    HintTimer = 0;
+    if (FHover != c) return;
+    Application->FActiveHint = c->Hint();
+    const TPoint at = CursorPos();
+    QToolTip::showText(QPoint(at.X, at.Y + 20), QString::fromStdString(c->Hint()));
+  });
+}
+
+void VclHost::StartHoverPoll() {
+  static QTimer* poll = nullptr;
+  if (poll || !QCoreApplication::instance()) return;
+  // Leaving a window with a button held, or for another program's window, sends no event
+  // that tells which control the pointer left; a look at the cursor now and then does.
+  poll = new QTimer(QCoreApplication::instance());
+  QObject::connect(poll, &QTimer::timeout, [] {
+    if (!UsesFakeCursor() && !FMoveForm) UpdateHover(CursorPos());
+  });
+  poll->start(50);
+}
+
+// ---- keys ---------------------------------------------------------------------------------
+
+namespace {
+
+std::uint16_t VirtualKey(const QKeyEvent* E) {
+  const int k = E->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<std::uint16_t>(k);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<std::uint16_t>(k);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (k - Qt::Key_F1));
+  switch (k) {
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    default:
+      break;
+  }
+  // Other printable keys: the key's character, as the platform's key codes of punctuation are
+  // not needed by anything here.
+  const QString t = E->text();
+  if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 128) return t[0].toUpper().unicode();
+  return k > 0 && k < 0xFFFF ? static_cast<std::uint16_t>(k & 0xFF) : 0;
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers M) {
+  TShiftState s = 0;
+  if (M & Qt::ShiftModifier) s |= ssShift;
+  if (M & Qt::ControlModifier) s |= ssCtrl;
+  if (M & Qt::AltModifier) s |= ssAlt;
+  return s;
+}
+
+}  // namespace
+
+bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
+  if (!F || F->Destroying()) return true;
+  if (!F->Enabled()) return true;
+  std::uint16_t key = VirtualKey(E);
+  const TShiftState shift = ShiftOf(E->modifiers());
+  TWinControl* focus = F->ActiveControl();
+  if (focus == F) focus = nullptr;
+  auto gone = [&] { return F->Destroying() || (focus && focus->Destroying()); };
+  if (key) {
+    if (F->KeyPreview()) SafeCall([&] { F->KeyDown(key, shift); });
+    if (gone() || key == 0) return true;
+    if (focus) SafeCall([&] { focus->KeyDown(key, shift); });
+    if (gone() || key == 0) return true;
+  }
+  const std::u32string typed = E->text().toStdU32String();
+  if (typed.empty()) return false;
+  std::u32string passed;
+  bool changed = false;
+  for (char32_t original : typed) {
+    char32_t ch = RussianLayout ? RussianLayoutChar(original) : original;
+    if (F->KeyPreview() && ch) SafeCall([&] { F->KeyPress(ch); });
+    if (gone()) return true;
+    if (focus && ch) SafeCall([&] { focus->KeyPress(ch); });
+    if (gone()) return true;
+    if (ch != original) changed = true;
+    if (ch) passed += ch;
+  }
+  if (!NativeTarget) return true;
+  if (!changed) return false;  // the widget takes the key as it came
+  if (auto* edit = qobject_cast<QLineEdit*>(NativeTarget)) {
+    if (!passed.empty()) edit->insert(QString::fromStdU32String(passed));
+  }
+  return true;
+}
+
+char32_t RussianLayoutChar(char32_t Latin) {
+  // The Russian layout's letters on the keys of the Latin one, unshifted then shifted.
+  static const std::u32string from = U"qwertyuiop[]asdfghjkl;'zxcvbnm,./`QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?~@#$^&|";
+  static const std::u32string to = U"йцукенгшщзхъфывапролджэячсмитьбю.ёЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ,Ё\"№;:?/";
+  const auto at = from.find(Latin);
+  return at == std::u32string::npos ? Latin : to[at];
+}

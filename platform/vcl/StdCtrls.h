@@ -1,0 +1,84 @@
+#pragma once
+// The standard controls: label, single-line edit box and push button. The edit box and the
+// button are Qt's own widgets placed over the window at their bounds.
+
+#include <memory>
+
+#include "platform/vcl/Controls.h"
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TComponent* AOwner);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  void SetCaption(const std::string& Value) override;
+
+ protected:
+  void Paint() override;
+
+ private:
+  void AdjustSize();
+  bool FTransparent = false;
+  bool FAutoSize = true;
+  TAlignment FAlignment = taLeftJustify;
+};
+
+struct NativeWidget;
+
+// Base of the controls that are Qt widgets: keeps the widget's place, visibility, enabled
+// state and font in step with the control.
+class TNativeControl : public TWinControl {
+ public:
+  explicit TNativeControl(TComponent* AOwner);
+  ~TNativeControl() override;
+  void SetParent(TWinControl* AParent) override;
+
+ protected:
+  void BoundsChanged(bool Resized) override;
+  void VisibleChanged() override;
+  void EnabledChanged() override;
+  void AppearanceChanged() override { SyncWidget(); }
+  void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
+  virtual void CreateWidget() = 0;
+  void SyncWidget();
+  std::unique_ptr<NativeWidget> FNative;
+};
+
+enum TBorderStyle { bsNoBorder, bsSingleBorder };
+
+class TEdit : public TNativeControl {
+ public:
+  explicit TEdit(TComponent* AOwner);
+  std::string Text() const;
+  void SetText(const std::string& Value);
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateWidget() override;
+
+ private:
+  int FMaxLength = 0;
+  TBorderStyle FBorderStyle = bsSingleBorder;
+  std::string FPendingText;
+};
+
+class TButton : public TNativeControl {
+ public:
+  explicit TButton(TComponent* AOwner);
+  // Presses the button as a click would.
+  void PerformClick() { Click(); }
+
+ protected:
+  void CreateWidget() override;
+};

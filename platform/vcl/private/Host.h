@@ -1,0 +1,85 @@
+#pragma once
+// The layer's machinery behind the control classes: the paint cycle, the input dispatcher,
+// pointer capture and hover tracking. One per process, on the user-interface thread.
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "platform/vcl/Forms.h"
+
+class QKeyEvent;
+
+struct FormWindow {
+  TForm* Form = nullptr;
+  QPointer<QWidget> Widget;
+  QImage BackBuffer;  // the client area, one pixel per pixel
+  bool EverPainted = false;
+};
+
+class VclHost {
+ public:
+  // Runs a handler, sending any error that escapes it to Application->HandleException.
+  static void SafeCall(const std::function<void()>& Fn);
+
+  // ---- painting
+  static void InvalidateRect(TWinControl* W, const TRect& ClientArea);
+  static void PaintNow(TWinControl* W);
+  static void PaintCycle(TForm* F);
+  static void BindCanvas(TWinControl* W);
+  static void BindCanvas(TGraphicControl* G);
+  static QRegion VisibleRegion(const TWinControl* W);  // form coordinates
+  static void ShowOnScreen(TForm* F, const QRect& FormArea);
+
+  // ---- input, with screen coordinates
+  static void PointerMoved(TPoint Screen, TShiftState Shift);
+  static void PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shift);
+  static void PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Shift);
+  // Key preview, key handlers and character replacement; true when the key was used up.
+  static bool KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget);
+  static void UpdateHover(TPoint Screen);
+  static TControl* HoverControl() { return FHover; }
+  static TControl* CaptureControl() { return FCapture; }
+  static void SetCaptureControl(TControl* C) { FCapture = C; }
+  static void ControlGone(TControl* C);
+  static void FormActivated(TForm* F, bool Active);
+  static void StartWindowMove(TForm* F, TPoint Screen);
+  static bool WindowMoving() { return FMoveForm != nullptr; }
+
+  static TPoint CursorPos();
+  static void SetFakeCursor(std::optional<TPoint> P) { FFakeCursor = P; }
+  static bool UsesFakeCursor() { return FFakeCursor.has_value(); }
+
+  static TForm* FormAt(TPoint Screen);
+  static TControl* ControlAt(TWinControl* Parent, TPoint Client, bool AllowDisabled);
+  static void UpdateCursorShape();
+  static void StartHoverPoll();
+
+  static bool RussianLayout;
+
+  // The Qt widget behind a windowed control that is a native one (edit box, push button).
+  static QWidget* Native(const TControl* C);
+  static void SetNative(const TControl* C, QWidget* W);
+  static void SetActiveControl(TForm* F, TWinControl* C);
+  static void WindowMoved(TForm* F, int X, int Y);
+  // Lets the form see the keys and pointer moves that reach one of its native widgets.
+  static void AdoptNative(TForm* F, QWidget* Native);
+
+ private:
+  static void Deliver(TControl* Target, const std::function<void(TControl*)>& Fn);
+  static void ScheduleHint();
+
+  static TControl* FHover;
+  static TControl* FCapture;
+  static TShiftState FHeld;
+  static TForm* FMoveForm;
+  static TPoint FMoveOffset;
+  static std::optional<TPoint> FFakeCursor;
+};
+
+// The letter on the same key of the Russian layout, for a character typed on a Latin one.
+char32_t RussianLayoutChar(char32_t Latin);

@@ -1,0 +1,138 @@
+#include "platform/vcl/testing/VclTest.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "platform/vcl/Clock.h"
+#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Surface.h"
+
+namespace vcltest {
+namespace {
+
+std::vector<std::string>& Errors() {
+  static std::vector<std::string> errors;
+  return errors;
+}
+
+TPoint& Pointer() {
+  static TPoint p{-1000, -1000};
+  return p;
+}
+
+}  // namespace
+
+void Start() {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  Application->Initialize();
+  vclclock::SetManual(true);
+  VclHost::SetFakeCursor(Pointer());
+  Application->OnException = [](TObject*, const std::exception& e) { Errors().push_back(e.what()); };
+}
+
+std::vector<std::string> TakeErrors() {
+  std::vector<std::string> out;
+  out.swap(Errors());
+  return out;
+}
+
+void MoveToScreen(TPoint Screen) {
+  Pointer() = Screen;
+  VclHost::SetFakeCursor(Screen);
+  VclHost::PointerMoved(Screen, 0);
+}
+
+void MoveTo(TControl* Control, int X, int Y) { MoveToScreen(Control->ClientToScreen({X, Y})); }
+
+TPoint Cursor() { return Pointer(); }
+
+void Press(TMouseButton Button, TShiftState Shift) { VclHost::PointerPressed(Pointer(), Button, Shift); }
+
+void Release(TMouseButton Button, TShiftState Shift) { VclHost::PointerReleased(Pointer(), Button, Shift); }
+
+void ClickAt(TControl* Control, int X, int Y) {
+  MoveTo(Control, X, Y);
+  Press();
+  Release();
+}
+
+namespace {
+
+QWidget* KeyTarget() {
+  TForm* f = Screen->ActiveForm();
+  if (f && f->ActiveControl())
+    if (QWidget* n = VclHost::Native(f->ActiveControl())) return n;
+  return f ? f->Window().Widget.data() : nullptr;
+}
+
+Qt::KeyboardModifiers Modifiers(TShiftState S) {
+  Qt::KeyboardModifiers m;
+  if (S & ssShift) m |= Qt::ShiftModifier;
+  if (S & ssCtrl) m |= Qt::ControlModifier;
+  if (S & ssAlt) m |= Qt::AltModifier;
+  return m;
+}
+
+}  // namespace
+
+void KeyDown(int QtKey, TShiftState Shift, const std::string& Text) {
+  QWidget* target = KeyTarget();
+  if (!target) return;
+  QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers(Shift), QString::fromStdString(Text));
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, QtKey, Modifiers(Shift), QString::fromStdString(Text));
+  QApplication::sendEvent(target, &release);
+}
+
+void TypeText(const std::string& Utf8) {
+  for (QChar ch : QString::fromStdString(Utf8)) {
+    int key = ch.toUpper().unicode();
+    if (ch == u' ') key = Qt::Key_Space;
+    KeyDown(key, ch.isUpper() ? TShiftState{ssShift} : TShiftState{0}, QString(ch).toStdString());
+  }
+}
+
+void AdvanceClock(int Ms) { vclclock::Advance(Ms); }
+
+void PaintAll() {
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TForm* f = Screen->Forms(i);
+    if (f->Visible()) VclHost::PaintCycle(f);
+  }
+}
+
+void ProcessEvents() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  PaintAll();
+}
+
+TColor Pixel(TForm* Form, int X, int Y) {
+  const QImage& img = Form->Window().BackBuffer;
+  if (!img.rect().contains(X, Y)) return 0;
+  return FromQRgb(img.pixel(X, Y));
+}
+
+TColor PixelOf(TControl* Control, int X, int Y) {
+  TForm* f = nullptr;
+  for (TControl* c = Control; c; c = c->Parent())
+    if (!c->Parent()) f = dynamic_cast<TForm*>(c);
+  if (!f) return 0;
+  const TPoint o = Control->FormOrigin();
+  return Pixel(f, o.X + X, o.Y + Y);
+}
+
+void Activate(TForm* Form) { VclHost::FormActivated(Form, true); }
+
+void DeactivateAll() {
+  if (TForm* f = Screen->ActiveForm()) VclHost::FormActivated(f, false);
+}
+
+void Post(std::function<void()> Fn) {
+  QTimer::singleShot(0, QCoreApplication::instance(), std::move(Fn));
+}
+
+}  // namespace vcltest

@@ -1,0 +1,47 @@
+#pragma once
+// Drives the toolkit layer from tests, headless on Qt's offscreen platform: the pointer,
+// buttons, keys, the clock, and the pixels of a form's back buffer.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+
+namespace vcltest {
+
+// Starts Qt on the offscreen platform (unless QT_QPA_PLATFORM says otherwise), the layer's
+// clock in manual time, and collects errors instead of showing the error box.
+void Start();
+
+// Errors that escaped handlers since the last call, their messages in order.
+std::vector<std::string> TakeErrors();
+
+// The pointer, in a control's client coordinates (or the screen's).
+void MoveTo(TControl* Control, int X, int Y);
+void MoveToScreen(TPoint Screen);
+TPoint Cursor();
+void Press(TMouseButton Button = mbLeft, TShiftState Shift = 0);
+void Release(TMouseButton Button = mbLeft, TShiftState Shift = 0);
+void ClickAt(TControl* Control, int X, int Y);
+
+// Keys go to the widget that has the keyboard focus in the active form.
+void KeyDown(int QtKey, TShiftState Shift = 0, const std::string& Text = "");
+void TypeText(const std::string& Utf8);
+
+void AdvanceClock(int Ms);
+// Runs pending Qt events, deferred releases and every pending paint.
+void ProcessEvents();
+void PaintAll();
+
+TColor Pixel(TForm* Form, int X, int Y);
+TColor PixelOf(TControl* Control, int X, int Y);
+
+void Activate(TForm* Form);
+// As if another program's window had come to the front.
+void DeactivateAll();
+
+// Runs Fn from inside the event loop as soon as it next turns (inside a modal loop, say).
+void Post(std::function<void()> Fn);
+
+}  // namespace vcltest
