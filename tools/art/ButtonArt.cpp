@@ -1,0 +1,160 @@
+#include "tools/art/ButtonArt.h"
+
+#include <QLinearGradient>
+
+#include "tools/art/Paint.h"
+#include "tools/art/WindowLayout.h"
+
+namespace art {
+namespace {
+
+// One close-button picture serves both windows, so both must put it at the same height of
+// the same title strip.
+constexpr int kCloseTop = mainwin::kClose.y();
+static_assert(articlewin::kClose.y() == kCloseTop);
+
+// Fills, outlines and marks of the light buttons of the scroller.
+struct LightLook {
+  QColor top, bottom, outline, mark;
+  int shift;  // a pressed button's mark moves down by a pixel
+};
+
+LightLook ScrollerLook(ButtonState state) {
+  switch (state) {
+    case kNormal:
+      return {{248, 250, 246}, {224, 235, 225}, Mix(kGreen, kWhite, 0.45), kGreen, 0};
+    case kHover:
+      return {{236, 247, 239}, {198, 228, 206}, kGreen, {0, 122, 52}, 0};
+    case kPressed:
+      return {{0, 74, 31}, {0, 98, 42}, kGreenDeep, kWhite, 1};
+    case kDisabled:
+      break;
+  }
+  return {{244, 244, 242}, {236, 236, 233}, {206, 206, 201}, {188, 188, 184}, 0};
+}
+
+QBrush Vertical(const QRect& r, const QColor& top, const QColor& bottom) {
+  QLinearGradient g(0, r.top(), 0, r.bottom() + 1);
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  return QBrush(g);
+}
+
+void WhiteGround(QPainter& p, QSize size) {
+  p.fillRect(QRect(QPoint(), size), kWhite);
+}
+
+void CreamGround(QPainter& p, QSize size) {
+  p.fillRect(QRect(QPoint(), size), kCream);
+}
+
+void StripGround(QPainter& p, QSize size) {
+  for (int y = 0; y < size.height(); ++y)
+    HLine(p, 0, size.width() - 1, y, TitleStripColour(kCloseTop + y));
+}
+
+// A pixel triangle of rows 1, 3, 5, 7 pixels wide, apex at the top or the bottom; drawn row
+// by row so its edges are exact steps rather than grey smears.
+void Triangle(QPainter& p, int centreX, int top, bool up, const QColor& colour) {
+  constexpr int kRows = 4;
+  for (int i = 0; i < kRows; ++i) {
+    const int half = up ? i : kRows - 1 - i;
+    HLine(p, centreX - half, centreX + half, top + i, colour);
+  }
+}
+
+}  // namespace
+
+QImage CloseStrip() {
+  return MakeStrip(kCloseSlice, StripGround, [](QPainter& p, ButtonState s) {
+    const QColor strip = TitleStripColour(kCloseTop + 7);
+    QColor fill = Mix(strip, kWhite, 0.14), outline = Mix(strip, kWhite, 0.38);
+    QColor cross(232, 242, 234);
+    double shift = 0;
+    if (s == kHover) {
+      fill = QColor(46, 148, 88), outline = QColor(150, 210, 170), cross = kWhite;
+    } else if (s == kPressed) {
+      fill = QColor(0, 38, 15), outline = QColor(0, 26, 10), cross = QColor(196, 214, 202);
+      shift = 1;
+    } else if (s == kDisabled) {
+      fill = QColor(112, 122, 116), outline = QColor(140, 148, 143), cross = QColor(168, 174, 170);
+    }
+    const QRect box(0, 0, kCloseSlice.width(), kCloseSlice.height());
+    RoundedBox(p, box, 3, fill, outline);
+    QPen pen(cross, 1.6);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    const QPointF c(8.5 + shift, 7.5 + shift);
+    p.drawLine(c + QPointF(-3.2, -3.2), c + QPointF(3.2, 3.2));
+    p.drawLine(c + QPointF(-3.2, 3.2), c + QPointF(3.2, -3.2));
+  });
+}
+
+QImage FamilyStrip(const FamilyColours& family) {
+  return MakeStrip(mainwin::kFamilyButton, CreamGround, [&family](QPainter& p, ButtonState s) {
+    const QRect box(QPoint(), mainwin::kFamilyButton);
+    QBrush fill;
+    QColor outline, letter;
+    int shift = 0;
+    switch (s) {
+      case kNormal:
+        fill = Vertical(box, Mix(family.ink, kWhite, 0.22), family.ink);
+        outline = Mix(family.ink, Qt::black, 0.3), letter = kWhite;
+        break;
+      case kHover:  // the look of the family's cells while it is highlighted
+        fill = family.tint, outline = family.ink, letter = family.ink;
+        break;
+      case kPressed:
+        fill = Vertical(box, Mix(family.ink, Qt::black, 0.4), Mix(family.ink, Qt::black, 0.15));
+        outline = Mix(family.ink, Qt::black, 0.5), letter = kWhite;
+        shift = 1;
+        break;
+      case kDisabled:
+        fill = QColor(224, 223, 219), outline = QColor(186, 185, 180),
+        letter = QColor(164, 163, 158);
+        break;
+    }
+    RoundedBox(p, box, 3, fill, outline);
+    Text(p, box.translated(0, shift - 1), Qt::AlignCenter, QString(QChar(family.letter)),
+         UiFont(13, true), letter);
+  });
+}
+
+QImage ArrowStrip(bool up) {
+  return MakeStrip(kArrowSlice, WhiteGround, [up](QPainter& p, ButtonState s) {
+    const LightLook look = ScrollerLook(s);
+    const QRect box(1, 1, kArrowSlice.width() - 2, kArrowSlice.height() - 2);
+    RoundedBox(p, box, 3, Vertical(box, look.top, look.bottom), look.outline);
+    Triangle(p, 8, 6 + look.shift + (up ? 0 : 1), up, look.mark);
+  });
+}
+
+QImage ThumbStrip() {
+  return MakeStrip(kThumbSlice, WhiteGround, [](QPainter& p, ButtonState s) {
+    const LightLook look = ScrollerLook(s);
+    const QRect box(1, 1, kThumbSlice.width() - 2, kThumbSlice.height() - 2);
+    RoundedBox(p, box, 3, Vertical(box, look.top, look.bottom), look.outline);
+    // Grip: three engraved lines, each a dark line over a light one.
+    const QColor light = s == kPressed ? QColor(40, 130, 76) : kWhite;
+    for (int y : {11, 14, 17}) {
+      HLine(p, 5, 11, y + look.shift, look.mark);
+      HLine(p, 5, 11, y + 1 + look.shift, light);
+    }
+  });
+}
+
+QImage RuleStrip(bool throughTitleStrip) {
+  const QSize slice(1, articlewin::kRuleHeight);
+  auto ground = [](QPainter& p, QSize size) { p.fillRect(QRect(QPoint(), size), kGreen); };
+  return MakeStrip(slice, ground, [throughTitleStrip](QPainter& p, ButtonState s) {
+    // Never shown: the rules are disabled buttons. Kept distinct so an enabled rule would
+    // still give visible feedback.
+    static const QColor kShades[kStateCount] = {Mix(kGreen, kWhite, 0.3), Mix(kGreen, kWhite, 0.5),
+                                                kGreenDeep, kGreen};
+    VLine(p, 0, 0, articlewin::kRuleHeight - 1, kShades[s]);
+    if (s == kDisabled && throughTitleStrip)
+      for (int y = 0; y < kStripHeight; ++y) p.fillRect(0, y, 1, 1, TitleStripColour(y));
+  });
+}
+
+}  // namespace art
