@@ -189,13 +189,9 @@ void TWinControl::InsertControl(TControl* C) {
 }
 
 void TWinControl::RemoveControl(TControl* C) {
-  if (C->IsWindowed()) {
-    auto it = std::find(FWindowed.begin(), FWindowed.end(), C);
-    if (it != FWindowed.end()) FWindowed.erase(it);
-  } else {
-    auto it = std::find(FGraphic.begin(), FGraphic.end(), C);
-    if (it != FGraphic.end()) FGraphic.erase(it);
-  }
+  // Both lists: during the control's destruction its virtual kind is no longer known.
+  std::erase(FWindowed, C);
+  std::erase(FGraphic, C);
 }
 
 void TWinControl::Invalidate() { VclHost::InvalidateRect(this, ClientRect()); }

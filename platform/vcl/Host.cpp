@@ -123,12 +123,6 @@ void VclHost::InvalidateRect(TWinControl* W, const TRect& ClientArea) {
     if (f->Window().Widget) f->Window().Widget->update();
 }
 
-namespace {
-
-void PaintWindow(TWinControl* W);
-
-}  // namespace
-
 void VclHost::PaintNow(TWinControl* W) {
   if (W->FDirty.IsEmpty() || !W->Showing() || W->Destroying()) return;
   TForm* form = RootForm(W);

@@ -25,6 +25,12 @@ void Press(TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void Release(TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void ClickAt(TControl* Control, int X, int Y);
 
+// Qt's codes of the keys tests press that type no letter.
+constexpr int KeyEscape = 0x01000000;
+constexpr int KeyBackspace = 0x01000003;
+constexpr int KeyReturn = 0x01000004;
+constexpr int KeyLeft = 0x01000012;
+
 // Keys go to the widget that has the keyboard focus in the active form.
 void KeyDown(int QtKey, TShiftState Shift = 0, const std::string& Text = "");
 void TypeText(const std::string& Utf8);

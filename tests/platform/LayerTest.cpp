@@ -1,0 +1,320 @@
+// The control tree, input dispatch, painting and form life cycle of the toolkit layer.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testing/VclTest.h"
+
+namespace {
+
+std::vector<std::string>* Log = nullptr;
+
+// A windowed control that records what reaches it and paints itself in one colour.
+class Probe : public TCustomControl {
+ public:
+  explicit Probe(TComponent* Owner, TColor Fill = clWhite) : TCustomControl(Owner), FFill(Fill) {}
+  int Paints = 0;
+
+ protected:
+  void Paint() override {
+    ++Paints;
+    Canvas().Brush().Color = FFill;
+    Canvas().FillRect(ClientRect());
+  }
+  void CMMouseEnter(TMessage&) override { Note("enter"); }
+  void CMMouseLeave(TMessage&) override { Note("leave"); }
+  void MouseDown(TMouseButton, TShiftState, int X, int Y) override {
+    Note("down " + std::to_string(X) + "," + std::to_string(Y));
+  }
+  void MouseUp(TMouseButton, TShiftState, int X, int Y) override {
+    Note("up " + std::to_string(X) + "," + std::to_string(Y));
+  }
+  void MouseMove(TShiftState, int X, int Y) override {
+    if (Moves) Note("move " + std::to_string(X) + "," + std::to_string(Y));
+  }
+
+ public:
+  bool Moves = false;
+
+ private:
+  void Note(const std::string& What) {
+    if (Log) Log->push_back(Name() + " " + What);
+  }
+  TColor FFill;
+};
+
+class TestForm : public TForm {
+ public:
+  explicit TestForm(TComponent* Owner) : TForm(Owner) {
+    SetBorderStyle(bsNone);
+    SetClientWidth(200);
+    SetClientHeight(100);
+  }
+};
+
+class Layer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log = &log;
+    form = CreateComponent<TestForm>(Application);
+    form->SetBounds(100, 100, 200, 100);
+    a = Add("A", 10, 10, RGB(255, 0, 0));
+    b = Add("B", 100, 10, RGB(0, 0, 255));
+    form->Show();
+    vcltest::Activate(form);
+    vcltest::PaintAll();
+    vcltest::MoveToScreen({0, 0});
+    log.clear();
+  }
+  void TearDown() override {
+    Log = nullptr;
+    if (form) form->Free();
+    vcltest::TakeErrors();
+  }
+  Probe* Add(const std::string& Name, int X, int Y, TColor Fill) {
+    auto* p = new Probe(form, Fill);
+    p->SetName(Name);
+    p->SetBounds(X, Y, 50, 50);
+    p->SetParent(form);
+    return p;
+  }
+
+  std::vector<std::string> log;
+  TestForm* form = nullptr;
+  Probe* a = nullptr;
+  Probe* b = nullptr;
+};
+
+TEST_F(Layer, EnterAndLeaveFollowThePointerAlsoWhileAButtonIsHeld) {
+  vcltest::MoveTo(a, 5, 5);
+  vcltest::Press();
+  vcltest::MoveTo(a, 60, 5);  // out of A, over the form
+  vcltest::MoveTo(a, 20, 5);  // back in
+  vcltest::Release();
+  vcltest::MoveTo(b, 5, 5);
+  vcltest::Press();
+  vcltest::MoveTo(b, 80, 5);  // released outside, over the form
+  vcltest::Release();
+  const std::vector<std::string> expected = {"A enter",  "A down 5,5",  "A leave", "A enter", "A up 20,5",
+                                             "A leave",  "B enter",     "B down 5,5", "B leave", "B up 80,5"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Layer, ThePressedControlCapturesMovesAndReleaseInItsOwnCoordinates) {
+  a->Moves = true;
+  b->Moves = true;
+  vcltest::MoveTo(a, 5, 5);
+  vcltest::Press();
+  vcltest::MoveTo(b, 10, 10);  // over B, but A holds the pointer
+  vcltest::Release();
+  vcltest::MoveTo(b, 11, 10);  // free again: B gets its own moves
+  // A move is delivered before the enter and leave it causes, as the platform's idle-time
+  // tracking does.
+  const std::vector<std::string> expected = {"A move 5,5", "A enter", "A down 5,5", "A move 100,10",
+                                             "A leave",  "B enter",    "A up 100,10", "B move 11,10"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Layer, OnlyTheInvalidatedControlIsRepainted) {
+  const int before_a = a->Paints, before_b = b->Paints;
+  a->Invalidate();
+  vcltest::PaintAll();
+  EXPECT_EQ(a->Paints, before_a + 1);
+  EXPECT_EQ(b->Paints, before_b);
+  a->Repaint();  // at once, without a paint cycle
+  EXPECT_EQ(a->Paints, before_a + 2);
+}
+
+TEST_F(Layer, WindowedSiblingsAreNotClippedOutOfEachOther) {
+  // B moved over A's right half; repainting A alone draws over B, as on the platform.
+  b->SetBounds(35, 10, 50, 50);
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::Pixel(form, 40, 20), RGB(0, 0, 255));
+  a->Invalidate();
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::Pixel(form, 40, 20), RGB(255, 0, 0));
+}
+
+TEST_F(Layer, GraphicControlsLieUnderWindowedOnes) {
+  auto* label = new TLabel(form);
+  label->SetAutoSize(false);
+  label->SetBounds(0, 0, 200, 100);
+  label->SetColor(RGB(0, 255, 0));
+  label->SetParent(form);
+  form->Invalidate();
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::Pixel(form, 20, 20), RGB(255, 0, 0));  // A, above the label
+  EXPECT_EQ(vcltest::Pixel(form, 5, 5), RGB(0, 255, 0));    // the label where nothing covers it
+}
+
+TEST_F(Layer, AnErrorInAHandlerIsReportedOnceAndTheProgramGoesOn) {
+  a->OnClick = [](TObject*) { throw Exception("Не удалось"); };
+  vcltest::ClickAt(a, 5, 5);
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Не удалось"});
+  vcltest::ClickAt(b, 5, 5);  // input still flows
+  EXPECT_EQ(log.back(), "B up 5,5");
+}
+
+TEST_F(Layer, HitTestCaptionStartsAWindowMoveThatFollowsThePointer) {
+  class Draggable : public TestForm {
+   public:
+    using TestForm::TestForm;
+
+   protected:
+    void WMNCHitTest(TMessage& M) override {
+      TestForm::WMNCHitTest(M);
+      const TPoint p = ScreenToClient(LParamToPoint(M.LParam));
+      if (p.Y < 10) M.Result = HTCAPTION;
+    }
+  };
+  auto* f = CreateComponent<Draggable>(Application);
+  f->SetBounds(300, 300, 200, 100);
+  f->Show();
+  vcltest::MoveTo(f, 50, 5);
+  vcltest::Press();
+  vcltest::MoveTo(f, 70, 35);  // the window follows: 20 right, 30 down
+  vcltest::Release();
+  EXPECT_EQ(f->Left(), 320);
+  EXPECT_EQ(f->Top(), 330);
+  vcltest::MoveTo(f, 50, 50);
+  vcltest::Press();
+  vcltest::MoveTo(f, 60, 60);
+  vcltest::Release();
+  EXPECT_EQ(f->Left(), 320);  // a press in the client area moves nothing
+  f->Free();
+}
+
+TEST(Forms, AnErrorInTheCreationHandlerStillLeavesTheFormCreatedAndShown) {
+  class Failing : public TForm {
+   public:
+    explicit Failing(TComponent* Owner) : TForm(Owner) {
+      OnCreate = [](TObject*) { throw Exception("Ошибка при создании"); };
+    }
+  };
+  auto* f = CreateComponent<Failing>(Application);
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка при создании"});
+  f->Show();
+  EXPECT_TRUE(f->Visible());
+  f->Free();
+}
+
+TEST(Forms, ShowModalReturnsWhenTheFormClosesAndReleaseFreesItAfterTheMessage) {
+  auto* owner = CreateComponent<TForm>(Application);
+  owner->Show();
+  auto* dialog = CreateComponent<TForm>(Application);
+  bool destroyed = false;
+  dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+  bool ownerDisabledMeanwhile = false;
+  vcltest::Post([&] {
+    ownerDisabledMeanwhile = !owner->Enabled();
+    dialog->Close();
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_TRUE(ownerDisabledMeanwhile);
+  EXPECT_TRUE(owner->Enabled());
+  dialog->Release();
+  EXPECT_FALSE(destroyed);  // not while the current message is handled
+  vcltest::ProcessEvents();
+  EXPECT_TRUE(destroyed);
+  owner->Free();
+}
+
+TEST(Forms, ModalShowingSetsTheDefaultCursorAndPutsTheOldOneBack) {
+  auto* dialog = CreateComponent<TForm>(Application);
+  Screen->SetCursor(crHourGlass);
+  TCursor during = crHourGlass;
+  vcltest::Post([&] {
+    during = Screen->Cursor();
+    dialog->Close();
+  });
+  dialog->ShowModal();
+  EXPECT_EQ(during, crDefault);
+  EXPECT_EQ(Screen->Cursor(), crHourGlass);
+  Screen->SetCursor(crDefault);
+  dialog->Free();
+}
+
+TEST(Forms, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
+  auto* f = CreateComponent<TForm>(Application);
+  f->SetBounds(0, 0, 200, 100);
+  auto* edit = new TEdit(f);
+  edit->SetParent(f);
+  f->SetKeyPreview(true);
+  std::vector<std::string> seen;
+  f->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+    seen.push_back("form " + std::to_string(Key));
+    if (Key == 27) Key = 0;
+  };
+  edit->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) { seen.push_back("edit " + std::to_string(Key)); };
+  edit->OnKeyPress = [&](TObject*, char32_t& Key) {
+    if (Key == U'x') Key = 0;  // swallowed
+    if (Key == U'a') Key = U'b';  // replaced
+  };
+  f->Show();
+  vcltest::Activate(f);
+  edit->SetFocus();
+  vcltest::KeyDown(vcltest::KeyEscape, 0, "\x1b");
+  vcltest::TypeText("axc");
+  EXPECT_EQ(edit->Text(), "bc");
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "form 27");
+  EXPECT_EQ(seen[1], "form 65");
+  EXPECT_EQ(seen[2], "edit 65");
+  f->Free();
+}
+
+TEST(Timers, TickOnTheLayersClock) {
+  TTimer timer(nullptr);
+  int ticks = 0;
+  timer.SetInterval(200);
+  timer.SetOnTimer([&](TObject*) { ++ticks; });
+  vcltest::AdvanceClock(199);
+  EXPECT_EQ(ticks, 0);
+  vcltest::AdvanceClock(1);
+  EXPECT_EQ(ticks, 1);
+  vcltest::AdvanceClock(1000);
+  EXPECT_EQ(ticks, 6);
+  timer.SetEnabled(false);
+  vcltest::AdvanceClock(1000);
+  EXPECT_EQ(ticks, 6);
+}
+
+TEST(Components, OwnersFreeWhatTheyOwnAndFindItByName) {
+  struct Counted : TComponent {
+    Counted(TComponent* Owner, int* Alive) : TComponent(Owner), FAlive(Alive) { ++*FAlive; }
+    ~Counted() override { --*FAlive; }
+    int* FAlive;
+  };
+  int alive = 0;
+  auto* owner = new TComponent(nullptr);
+  auto* child = new Counted(owner, &alive);
+  child->SetName("VyrChemElement26");
+  new Counted(child, &alive);  // owned in turn by the child
+  new Counted(owner, &alive);
+  EXPECT_EQ(owner->FindComponent("vyrchemelement26"), child);
+  EXPECT_EQ(owner->FindComponent("VyrChemElement2"), nullptr);
+  child->Free();
+  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(owner->ComponentCount(), 1);
+  owner->Free();
+  EXPECT_EQ(alive, 0);
+}
+
+TEST(SharedSettings, AppDirIsTheExecutablesFolderWithItsSeparator) {
+  EXPECT_EQ(FolderOf("/opt/pelorin/Pelorin"), "/opt/pelorin/");
+  EXPECT_EQ(FolderOf("/Pelorin"), "/");
+  InitSharedSettings("/usr/lib/pelorin/Pelorin");
+  EXPECT_EQ(AppDir, "/usr/lib/pelorin/");
+  EXPECT_EQ(AppTitle, "ПЕЛОРИН");
+  EXPECT_EQ(ScrollerBorderColor, RGB(255, 255, 255));
+  EXPECT_EQ(ScrollerBodyColor, RGB(255, 255, 255));
+}
+
+}  // namespace
