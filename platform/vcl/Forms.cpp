@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,7 +65,10 @@ class FormWidget : public QWidget {
     if (!FForm->Window().EverPainted) {
       FForm->Window().EverPainted = true;
       if (StartupTrace() && FForm == Application->MainForm())
-        std::fprintf(stderr, "pelorin: first paint at %lld ms\n", static_cast<long long>(vclclock::Now()));
+        std::fprintf(stderr, "pelorin: first paint at %lld ms since the epoch\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count()));
     }
   }
   void mousePressEvent(QMouseEvent* E) override {
