@@ -105,6 +105,9 @@ class FormWidget : public QWidget {
         return false;
       case QEvent::KeyPress:
         return VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native);
+      case QEvent::FocusIn:
+        if (TWinControl* c = VclHost::ControlOfNative(native)) VclHost::SetActiveControl(FForm, c);
+        return false;
       default:
         return false;
     }

@@ -353,6 +353,12 @@ QWidget* VclHost::Native(const TControl* C) {
 
 void VclHost::SetNative(const TControl* C, QWidget* W) { Natives()[C] = W; }
 
+TWinControl* VclHost::ControlOfNative(const QWidget* W) {
+  for (const auto& [control, widget] : Natives())
+    if (widget == W) return static_cast<TWinControl*>(const_cast<TControl*>(control));
+  return nullptr;
+}
+
 void VclHost::SetActiveControl(TForm* F, TWinControl* C) { F->FActiveControl = C; }
 
 // ---- cursor shapes and hints --------------------------------------------------------------
@@ -486,7 +492,8 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
   if (!F->Enabled()) return true;
   std::uint16_t key = VirtualKey(E);
   const TShiftState shift = ShiftOf(E->modifiers());
-  TWinControl* focus = F->ActiveControl();
+  // A native widget that has Qt's focus is the focused control, however it got there.
+  TWinControl* focus = NativeTarget ? ControlOfNative(NativeTarget) : F->ActiveControl();
   if (focus == F) focus = nullptr;
   auto gone = [&] { return F->Destroying() || (focus && focus->Destroying()); };
   if (key) {

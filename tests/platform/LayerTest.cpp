@@ -162,6 +162,22 @@ TEST_F(Layer, AnErrorInAHandlerIsReportedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(log.back(), "B up 5,5");
 }
 
+TEST_F(Layer, PointerTrackingGoesOnOverOtherFormsWhileOneIsModal) {
+  auto* dialog = CreateComponent<TestForm>(Application);
+  dialog->SetBounds(600, 600, 100, 50);
+  vcltest::Post([&] {
+    vcltest::MoveTo(a, 5, 5);  // over the disabled form behind the modal one
+    vcltest::Press();          // which takes no input
+    vcltest::Release();
+    vcltest::MoveTo(b, 5, 5);
+    dialog->Close();
+  });
+  dialog->ShowModal();
+  const std::vector<std::string> expected = {"A enter", "A leave", "B enter"};
+  EXPECT_EQ(log, expected);
+  dialog->Free();
+}
+
 TEST_F(Layer, HitTestCaptionStartsAWindowMoveThatFollowsThePointer) {
   class Draggable : public TestForm {
    public:

@@ -64,6 +64,7 @@ class VclHost {
   // The Qt widget behind a windowed control that is a native one (edit box, push button).
   static QWidget* Native(const TControl* C);
   static void SetNative(const TControl* C, QWidget* W);
+  static TWinControl* ControlOfNative(const QWidget* W);
   static void SetActiveControl(TForm* F, TWinControl* C);
   static void WindowMoved(TForm* F, int X, int Y);
   // Lets the form see the keys and pointer moves that reach one of its native widgets.

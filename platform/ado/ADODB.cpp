@@ -1,0 +1,326 @@
+#include "platform/ado/ADODB.h"
+
+// sqlite3_key and sqlite3_rekey are declared only with the codec switched on.
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace ADODB {
+
+namespace {
+
+constexpr const char* DataSource = "Data Source";
+constexpr const char* DatabasePassword = "Jet OLEDB:Database Password";
+// A second process (the program reading while the tool imports) holds its lock only briefly.
+constexpr int BusyTimeoutMs = 2000;
+
+bool SameText(const std::string& A, const std::string& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](unsigned char a, unsigned char b) {
+    return (a >= 'A' && a <= 'Z' ? a + 32 : a) == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+  });
+}
+
+[[noreturn]] void Raise(const std::string& Message, std::int32_t Code = hrFail) {
+  throw EOleException(Message, Code);
+}
+
+[[noreturn]] void RaiseClosed() {
+  Raise("Operation is not allowed when the object is closed.", adErrObjectClosed);
+}
+
+[[noreturn]] void RaiseOpen() {
+  Raise("Operation is not allowed when the object is open.", adErrObjectOpen);
+}
+
+[[noreturn]] void RaiseNoCurrentRecord() {
+  Raise(
+      "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+      "requires a current record.",
+      adErrNoCurrentRecord);
+}
+
+[[noreturn]] void RaiseItemNotFound() {
+  Raise("Item cannot be found in the collection corresponding to the requested name or ordinal.",
+        adErrItemNotFound);
+}
+
+[[noreturn]] void RaiseEngine(sqlite3* Db) {
+  Raise(sqlite3_errmsg(Db));
+}
+
+// Owns a prepared statement that holds exactly one command.
+class Statement {
+ public:
+  Statement(sqlite3* Db, const std::string& Sql) : FDb(Db) {
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(Db, Sql.data(), static_cast<int>(Sql.size()), &stmt, &tail);
+    // Owned from here, so that a refusal below still finalizes it.
+    FStmt.reset(stmt);
+    if (rc != SQLITE_OK) RaiseEngine(Db);
+    if (!FStmt) Raise("The command text is empty.");
+    const char* end = Sql.data() + Sql.size();
+    if (std::any_of(tail, end, [](unsigned char c) { return c > ' ' && c != ';'; }))
+      Raise("Characters found after end of SQL statement.");
+  }
+
+  void Bind(const std::vector<Variant>& Params) {
+    const int expected = sqlite3_bind_parameter_count(Handle());
+    if (static_cast<std::size_t>(expected) != Params.size())
+      Raise("The command has " + std::to_string(expected) + " parameters but " +
+            std::to_string(Params.size()) + " values were given.");
+    for (int i = 0; i < expected; ++i) {
+      const Variant& v = Params[static_cast<std::size_t>(i)];
+      const int size = static_cast<int>(v.Data().size());
+      int rc = SQLITE_OK;
+      // Params outlive the statement, so the engine may read the bytes where they are.
+      switch (v.VarType()) {
+        case Variant::Kind::Null: rc = sqlite3_bind_null(Handle(), i + 1); break;
+        case Variant::Kind::Integer: rc = sqlite3_bind_int64(Handle(), i + 1, v.AsInt64()); break;
+        case Variant::Kind::Text:
+          rc = sqlite3_bind_text(Handle(), i + 1, v.Data().data(), size, SQLITE_STATIC);
+          break;
+        case Variant::Kind::Bytes:
+          rc = sqlite3_bind_blob(Handle(), i + 1, v.Data().data(), size, SQLITE_STATIC);
+          break;
+      }
+      if (rc != SQLITE_OK) RaiseEngine(FDb);
+    }
+  }
+
+  // True while a row is ready; raises the engine's error.
+  bool Step() {
+    const int rc = sqlite3_step(Handle());
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    RaiseEngine(FDb);
+  }
+
+  sqlite3_stmt* Handle() const { return FStmt.get(); }
+
+ private:
+  struct Finalize {
+    void operator()(sqlite3_stmt* Stmt) const { sqlite3_finalize(Stmt); }
+  };
+  sqlite3* FDb;
+  std::unique_ptr<sqlite3_stmt, Finalize> FStmt;
+};
+
+Variant ColumnValue(sqlite3_stmt* Stmt, int Column) {
+  auto bytes = [&](const void* Data) {
+    const int size = sqlite3_column_bytes(Stmt, Column);
+    return Data ? std::string(static_cast<const char*>(Data), static_cast<std::size_t>(size))
+                : std::string();
+  };
+  switch (sqlite3_column_type(Stmt, Column)) {
+    case SQLITE_NULL: return Variant();
+    case SQLITE_INTEGER:
+      return Variant(static_cast<std::int64_t>(sqlite3_column_int64(Stmt, Column)));
+    case SQLITE_BLOB: return Variant::Bytes(bytes(sqlite3_column_blob(Stmt, Column)));
+    default: return Variant::Text(bytes(sqlite3_column_text(Stmt, Column)));
+  }
+}
+
+[[noreturn]] void RaiseCannotOpen(const std::string& FileName, int Error) {
+  Raise("Could not open file '" + FileName + "': " + std::strerror(Error) + ".");
+}
+
+// What stat and the first bytes tell about a file before the engine reads it; the engine
+// would take an empty file for an empty database, and a file cut inside its first page for
+// a wrong password.
+void CheckDatabaseFile(const std::string& FileName) {
+  struct stat st {};
+  if (stat(FileName.c_str(), &st) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) Raise("Could not find file '" + FileName + "'.");
+    RaiseCannotOpen(FileName, error);
+  }
+  if (S_ISDIR(st.st_mode)) Raise("Could not open file '" + FileName + "': it is a folder.");
+  const std::string unrecognized = "Unrecognized database format '" + FileName + "': ";
+  if (st.st_size == 0) Raise(unrecognized + "the file is empty.");
+  // A database is a whole number of pages, and a page is a power of two of 512 bytes or more.
+  if (st.st_size % 512 != 0) Raise(unrecognized + "the file is not a database or is damaged.");
+  const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseCannotOpen(FileName, errno);
+  char header[16] = {};
+  const ssize_t got = read(fd, header, sizeof header);
+  close(fd);
+  if (got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0)
+    Raise(unrecognized + "the database is not encrypted.");
+}
+
+}  // namespace
+
+Connection::Connection() : FProperties{Property(DataSource), Property(DatabasePassword)} {}
+
+Connection::~Connection() {
+  if (FDb) sqlite3_close_v2(FDb);
+}
+
+Property& Connection::Properties(const std::string& Name) {
+  for (Property& p : FProperties)
+    if (SameText(p.Name(), Name)) return p;
+  RaiseItemNotFound();
+}
+
+void Connection::Open() {
+  if (FDb) RaiseOpen();
+  if (!SameText(FProvider, JetProvider))
+    Raise("Provider cannot be found. It may not be properly installed. (provider '" + FProvider +
+              "'; served: " + JetProvider + ")",
+          adErrProviderNotFound);
+  const std::string& file = Properties(DataSource).Value();
+  const std::string& password = Properties(DatabasePassword).Value();
+  CheckDatabaseFile(file);
+  // The engine takes an empty key for "not encrypted", and such files were refused above.
+  if (password.empty()) Raise("Not a valid password: the database password is empty.");
+
+  // Without SQLITE_OPEN_CREATE a file that vanished meanwhile is reported, never made anew.
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    Raise("Could not open file '" + file + "': " + message + ".");
+  }
+  auto fail = [&](const std::string& Message) {
+    sqlite3_close_v2(db);
+    Raise(Message);
+  };
+  if (const int rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+      rc != SQLITE_OK)
+    fail("Could not open the database '" + file + "': " + sqlite3_errstr(rc) + ".");
+  sqlite3_busy_timeout(db, BusyTimeoutMs);
+  // The key is only tried when the first page is read: do it now, so a wrong password is
+  // reported by Open and not by some later query.
+  sqlite3_stmt* probe = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(probe);
+    if (rc == SQLITE_ROW) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(probe);
+  if (rc == SQLITE_NOTADB)
+    fail("Not a valid password: the database password does not decrypt '" + file + "'.");
+  if (rc == SQLITE_CORRUPT)
+    fail("The database '" + file + "' is damaged: " + sqlite3_errstr(rc) + ".");
+  if (rc != SQLITE_OK)
+    fail("Could not open the database '" + file + "': " + sqlite3_errmsg(db) + ".");
+  FDb = db;
+}
+
+void Connection::Execute(const std::string& CommandText, const std::vector<Variant>& Params) {
+  if (!FDb) RaiseClosed();
+  Statement statement(FDb, CommandText);
+  statement.Bind(Params);
+  while (statement.Step()) {
+  }
+}
+
+void Connection::ChangePassword(const std::string& NewPassword) {
+  if (!FDb) RaiseClosed();
+  // An empty key would write the database out unencrypted.
+  if (NewPassword.empty()) Raise("The new password is empty.");
+  if (sqlite3_rekey(FDb, NewPassword.data(), static_cast<int>(NewPassword.size())) != SQLITE_OK)
+    RaiseEngine(FDb);
+  Properties(DatabasePassword).SetValue(NewPassword);
+}
+
+void Connection::Close() {
+  if (!FDb) RaiseClosed();
+  sqlite3_close_v2(FDb);
+  FDb = nullptr;
+}
+
+void Recordset::CheckOpen() const {
+  if (!FOpen) RaiseClosed();
+}
+
+void Recordset::Open(const std::string& Source, Connection* ActiveConnection) {
+  if (FOpen) RaiseOpen();
+  if (!ActiveConnection || !ActiveConnection->FDb)
+    Raise(
+        "The connection cannot be used to perform this operation. It is either closed or "
+        "invalid in this context.",
+        adErrInvalidConnection);
+  Statement statement(ActiveConnection->FDb, Source);
+  sqlite3_stmt* stmt = statement.Handle();
+  const int columns = sqlite3_column_count(stmt);
+  std::vector<std::string> names;
+  for (int c = 0; c < columns; ++c) names.emplace_back(sqlite3_column_name(stmt, c));
+  std::vector<std::vector<Variant>> rows;
+  while (statement.Step()) {
+    std::vector<Variant>& row = rows.emplace_back();
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt, c));
+  }
+  FColumns = std::move(names);
+  FRows = std::move(rows);
+  FCurrent = 0;
+  FOpen = true;
+}
+
+bool Recordset::Eof() const {
+  CheckOpen();
+  return FCurrent >= FRows.size();
+}
+
+Field Recordset::Fields(const std::string& Name) const {
+  CheckOpen();
+  auto column = std::find_if(FColumns.begin(), FColumns.end(),
+                             [&](const std::string& c) { return SameText(c, Name); });
+  if (column == FColumns.end()) RaiseItemNotFound();
+  if (Eof()) RaiseNoCurrentRecord();
+  return Field(*column, FRows[FCurrent][static_cast<std::size_t>(column - FColumns.begin())]);
+}
+
+void Recordset::MoveNext() {
+  if (Eof()) RaiseNoCurrentRecord();
+  ++FCurrent;
+}
+
+void Recordset::Close() {
+  CheckOpen();
+  FOpen = false;
+  FColumns.clear();
+  FRows.clear();
+  FCurrent = 0;
+}
+
+std::unique_ptr<OleObject> CreateOleObject(const std::string& ProgID) {
+  if (SameText(ProgID, "ADODB.Connection")) return std::make_unique<Connection>();
+  if (SameText(ProgID, "ADODB.Recordset")) return std::make_unique<Recordset>();
+  Raise("Invalid class string", hrInvalidClassString);
+}
+
+void CreateDatabase(const std::string& FileName, const std::string& Password) {
+  if (Password.empty()) Raise("The database password is empty.");
+  // O_EXCL makes the refusal to overwrite hold even against a file that appears meanwhile.
+  const int fd = open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EEXIST) Raise("Database already exists: '" + FileName + "'.");
+    Raise("Could not create file '" + FileName + "': " + std::strerror(error) + ".");
+  }
+  close(fd);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(FileName.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_key(db, Password.data(), static_cast<int>(Password.size()));
+  // An empty file is an empty database to the engine; writing the header page makes it a
+  // file that only this password opens.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+  const std::string message = rc == SQLITE_OK ? "" : db ? sqlite3_errmsg(db) : "out of memory";
+  if (db) sqlite3_close_v2(db);
+  if (rc != SQLITE_OK) {
+    unlink(FileName.c_str());
+    Raise("Could not create the database '" + FileName + "': " + message + ".");
+  }
+}
+
+}  // namespace ADODB
