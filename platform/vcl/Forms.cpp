@@ -28,14 +28,6 @@ TMouseButton ButtonOf(Qt::MouseButton B) {
   return B == Qt::RightButton ? mbRight : B == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
-TShiftState ShiftOf(Qt::KeyboardModifiers M) {
-  TShiftState s = 0;
-  if (M & Qt::ShiftModifier) s |= ssShift;
-  if (M & Qt::ControlModifier) s |= ssCtrl;
-  if (M & Qt::AltModifier) s |= ssAlt;
-  return s;
-}
-
 TPoint ScreenPos(const QMouseEvent* E) {
   const QPoint p = E->globalPosition().toPoint();
   return {p.x(), p.y()};
@@ -72,16 +64,16 @@ class FormWidget : public QWidget {
     }
   }
   void mousePressEvent(QMouseEvent* E) override {
-    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOf(E->modifiers()));
+    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()));
   }
   void mouseDoubleClickEvent(QMouseEvent* E) override {
     // The second press of a double click is a press like the first, flagged as double.
-    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOf(E->modifiers()) | ssDouble);
+    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()) | ssDouble);
   }
   void mouseReleaseEvent(QMouseEvent* E) override {
-    VclHost::PointerReleased(ScreenPos(E), ButtonOf(E->button()), ShiftOf(E->modifiers()));
+    VclHost::PointerReleased(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()));
   }
-  void mouseMoveEvent(QMouseEvent* E) override { VclHost::PointerMoved(ScreenPos(E), ShiftOf(E->modifiers())); }
+  void mouseMoveEvent(QMouseEvent* E) override { VclHost::PointerMoved(ScreenPos(E), ShiftOfModifiers(E->modifiers())); }
   void leaveEvent(QEvent*) override {
     if (!VclHost::UsesFakeCursor()) VclHost::UpdateHover(VclHost::CursorPos());
   }

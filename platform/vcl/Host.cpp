@@ -269,8 +269,11 @@ void VclHost::PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shi
   UpdateHover(Screen);
   TForm* f = FormAt(Screen);
   if (!f || !f->Enabled()) return;
-  if (!f->Active()) f->BringToFront();
   TControl* target = FCapture ? FCapture : ControlAt(f, f->ScreenToClient(Screen), false);
+  // The pressed window may keep its form from coming to the front.
+  auto* pressedWindow = target->IsWindowed() ? static_cast<TWinControl*>(target) : target->Parent();
+  const std::intptr_t activate = pressedWindow ? pressedWindow->Perform(WM_MOUSEACTIVATE) : MA_ACTIVATE;
+  if (!f->Active() && activate != MA_NOACTIVATE) f->BringToFront();
   if (QWidget* native = Native(target)) {
     // The edit box and the push button are Qt's own widgets and take their presses themselves.
     SetActiveControl(f, static_cast<TWinControl*>(target));
@@ -477,7 +480,9 @@ std::uint16_t VirtualKey(const QKeyEvent* E) {
   return k > 0 && k < 0xFFFF ? static_cast<std::uint16_t>(k & 0xFF) : 0;
 }
 
-TShiftState ShiftOf(Qt::KeyboardModifiers M) {
+}  // namespace
+
+TShiftState ShiftOfModifiers(Qt::KeyboardModifiers M) {
   TShiftState s = 0;
   if (M & Qt::ShiftModifier) s |= ssShift;
   if (M & Qt::ControlModifier) s |= ssCtrl;
@@ -485,13 +490,11 @@ TShiftState ShiftOf(Qt::KeyboardModifiers M) {
   return s;
 }
 
-}  // namespace
-
 bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
   if (!F || F->Destroying()) return true;
   if (!F->Enabled()) return true;
   std::uint16_t key = VirtualKey(E);
-  const TShiftState shift = ShiftOf(E->modifiers());
+  const TShiftState shift = ShiftOfModifiers(E->modifiers());
   // A native widget that has Qt's focus is the focused control, however it got there.
   TWinControl* focus = NativeTarget ? ControlOfNative(NativeTarget) : F->ActiveControl();
   if (focus == F) focus = nullptr;

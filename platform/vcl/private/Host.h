@@ -14,6 +14,9 @@
 
 class QKeyEvent;
 
+// The shift state of Qt's keyboard modifiers.
+TShiftState ShiftOfModifiers(Qt::KeyboardModifiers M);
+
 struct FormWindow {
   TForm* Form = nullptr;
   QPointer<QWidget> Widget;
