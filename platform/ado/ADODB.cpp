@@ -82,8 +82,12 @@ class Statement {
       int rc = SQLITE_OK;
       // Params outlive the statement, so the engine may read the bytes where they are.
       switch (v.VarType()) {
-        case Variant::Kind::Null: rc = sqlite3_bind_null(Handle(), i + 1); break;
-        case Variant::Kind::Integer: rc = sqlite3_bind_int64(Handle(), i + 1, v.AsInt64()); break;
+        case Variant::Kind::Null:
+          rc = sqlite3_bind_null(Handle(), i + 1);
+          break;
+        case Variant::Kind::Integer:
+          rc = sqlite3_bind_int64(Handle(), i + 1, v.AsInt64());
+          break;
         case Variant::Kind::Text:
           rc = sqlite3_bind_text(Handle(), i + 1, v.Data().data(), size, SQLITE_STATIC);
           break;
@@ -120,11 +124,14 @@ Variant ColumnValue(sqlite3_stmt* Stmt, int Column) {
                 : std::string();
   };
   switch (sqlite3_column_type(Stmt, Column)) {
-    case SQLITE_NULL: return Variant();
+    case SQLITE_NULL:
+      return Variant();
     case SQLITE_INTEGER:
       return Variant(static_cast<std::int64_t>(sqlite3_column_int64(Stmt, Column)));
-    case SQLITE_BLOB: return Variant::Bytes(bytes(sqlite3_column_blob(Stmt, Column)));
-    default: return Variant::Text(bytes(sqlite3_column_text(Stmt, Column)));
+    case SQLITE_BLOB:
+      return Variant::Bytes(bytes(sqlite3_column_blob(Stmt, Column)));
+    default:
+      return Variant::Text(bytes(sqlite3_column_text(Stmt, Column)));
   }
 }
 

@@ -11,10 +11,14 @@ namespace {
 
 const char* KindName(Variant::Kind K) {
   switch (K) {
-    case Variant::Kind::Null: return "Null";
-    case Variant::Kind::Integer: return "Integer";
-    case Variant::Kind::Text: return "String";
-    case Variant::Kind::Bytes: return "Array of Byte";
+    case Variant::Kind::Null:
+      return "Null";
+    case Variant::Kind::Integer:
+      return "Integer";
+    case Variant::Kind::Text:
+      return "String";
+    case Variant::Kind::Bytes:
+      return "Array of Byte";
   }
   return "?";
 }
@@ -51,9 +55,12 @@ int Variant::AsInteger() const {
 
 std::string Variant::AsString() const {
   switch (FKind) {
-    case Kind::Null: CannotConvert(FKind, "String");
-    case Kind::Integer: return std::to_string(FInteger);
-    default: return FText;
+    case Kind::Null:
+      CannotConvert(FKind, "String");
+    case Kind::Integer:
+      return std::to_string(FInteger);
+    default:
+      return FText;
   }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The article database of the program folder and the two objects that reach it, shared by
+// the main window, the article window and the import.
+
+#include <string>
+
+#include "platform/ado/ADODB.h"
+
+// Open from the main window's creation to its destruction.
+extern ADODB::OleRef<ADODB::Connection> ArticleConnection;
+// Opened and closed by each reader in turn; never held open by two at once.
+extern ADODB::OleRef<ADODB::Recordset> ArticleRecordset;
+
+// The password the database is opened with: the environment's PELORIN_DATABASE_PASSWORD when
+// set and not empty, else "rkwo". Never to be printed, logged or shown.
+std::string DatabasePassword();
+
+// The database file of a program folder (ending with "/").
+std::string ArticleDatabaseFile(const std::string& Folder);
+
+// Creates ArticleConnection, opens AppDir + "Pelorin.mdb" with it, then creates
+// ArticleRecordset. An error leaves the objects made before it, the connection closed.
+void OpenArticleDatabase();
+// Releases ArticleRecordset, closes ArticleConnection and releases it. Closing a connection
+// that never opened raises, and the connection is then kept for the final clear.
+void CloseArticleDatabase();
+// Releases whatever is left at program end; releasing twice does nothing.
+void ClearArticleDatabaseReferences();

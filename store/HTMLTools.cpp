@@ -1,0 +1,74 @@
+#include "store/HTMLTools.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+constexpr char CtrlZ = 26;
+
+[[noreturn]] void RaiseFileError(const char* What, const std::string& FileName, int Error) {
+  throw EInOutError(std::string(What) + " \"" + FileName + "\": " + std::strerror(Error), Error);
+}
+
+// Closes the file on every path out of ReadTextFile.
+class FileHandle {
+ public:
+  explicit FileHandle(int Fd) : FFd(Fd) {}
+  ~FileHandle() { close(FFd); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int Fd() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+}  // namespace
+
+std::string TextAsRead(std::string_view Bytes) {
+  std::string text;
+  text.reserve(Bytes.size() + Bytes.size() / 32 + 2);
+  std::size_t pos = 0;
+  while (pos < Bytes.size() && Bytes[pos] != CtrlZ) {
+    std::size_t lineEnd = Bytes.find('\n', pos);
+    if (lineEnd == std::string_view::npos) lineEnd = Bytes.size();
+    // The line without any CR: the one before LF is part of the break, the others are dropped.
+    for (std::size_t from = pos; from < lineEnd;) {
+      std::size_t cr = Bytes.find('\r', from);
+      if (cr == std::string_view::npos || cr > lineEnd) cr = lineEnd;
+      text.append(Bytes.substr(from, cr - from));
+      from = cr + 1;
+    }
+    text += "\r\n";
+    pos = lineEnd + 1;
+  }
+  return text;
+}
+
+std::string ReadTextFile(const std::string& FileName) {
+  const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseFileError("Cannot open file", FileName, errno);
+  FileHandle file(fd);
+
+  std::string bytes;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(file.Fd(), buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      RaiseFileError("Cannot read file", FileName, errno);
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return TextAsRead(bytes);
+}

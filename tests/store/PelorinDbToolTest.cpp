@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "elements/VyrPTMConst.h"
+#include "store/HTMLTools.h"
+#include "store/PaswFunc.h"
+#include "tests/store/StoreTestSupport.h"
+
+namespace {
+
+using ADODB::Variant;
+using StoreTest::ReadFile;
+using StoreTest::RunTool;
+using StoreTest::StoredArticles;
+using StoreTest::TempDir;
+using StoreTest::WriteArticle;
+using testing::HasSubstr;
+using testing::Not;
+
+const std::string Password = "tool test password";
+const std::string Env = "PELORIN_DATABASE_PASSWORD=" + Password;
+
+int Lines(const std::string& Text) {
+  return static_cast<int>(std::count(Text.begin(), Text.end(), '\n'));
+}
+
+// An article with quotes, a marker, CP1251 letters and both kinds of line break.
+std::string Article(int Id) {
+  return "<html><body>\n<h1 title='\xDD\xEB\xE5\xEC\xE5\xED\xF2 " + std::to_string(Id) +
+         "'>\"x\"</h1>\r\n<img src=\"#[PathElementIMG]" + std::to_string(Id) + ".gif\">\n" +
+         std::string(static_cast<std::size_t>(Id), '\xE6') + "</body></html>";
+}
+
+void ExpectNoPassword(const StoreTest::ToolRun& Run, const std::string& Pw) {
+  EXPECT_THAT(Run.Out, Not(HasSubstr(Pw)));
+  EXPECT_THAT(Run.Err, Not(HasSubstr(Pw)));
+}
+
+TEST(PelorinDbTool, HelpDescribesEveryCommandAndTheSetting) {
+  const auto run = RunTool({"--help"});
+  EXPECT_EQ(run.ExitStatus, 0);
+  for (const char* word : {"Usage: pelorin-db COMMAND [APPDIR]", "create", "import", "export",
+                           "passwd", "PELORIN_DATABASE_PASSWORD", "PELORIN_NEW_DATABASE_PASSWORD"})
+    EXPECT_THAT(run.Out, HasSubstr(word));
+  EXPECT_THAT(run.Out, Not(HasSubstr("rkwo")));
+}
+
+TEST(PelorinDbTool, UsageErrorsExitWithTwo) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"create", "a", "b"}}) {
+    const auto run = RunTool(args);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(Lines(run.Err), 1) << run.Err;
+  }
+}
+
+TEST(PelorinDbTool, CreateMakesTheElementsAndRefusesToOverwrite) {
+  TempDir dir;
+  const auto run = RunTool({"create", dir.Path()}, {Env});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  ExpectNoPassword(run, Password);
+  const std::string file = dir.Path() + "Pelorin.mdb";
+  const auto stored = StoredArticles(file, Password);
+  ASSERT_EQ(stored.size(), 109u);
+  EXPECT_EQ(stored.begin()->first, 1);
+  EXPECT_EQ(stored.rbegin()->first, 109);
+  EXPECT_TRUE(stored.at(26).IsNull());
+
+  ADODB::Connection connection;
+  connection.SetProvider(ADODB::JetProvider);
+  connection.Properties("Data Source").SetValue(file);
+  connection.Properties("Jet OLEDB:Database Password").SetValue(Password);
+  connection.Open();
+  ADODB::Recordset rows;
+  rows.Open("SELECT * FROM Elements ORDER BY ElementID", &connection);
+  for (int n = 1; !rows.Eof(); ++n, rows.MoveNext())
+    EXPECT_EQ(rows.Fields("ElementNameRussian").Value().AsString(), ElementTable(n).NameRus);
+  rows.Close();
+  connection.Close();
+
+  const std::string before = ReadFile(file);
+  const auto again = RunTool({"create", dir.Path()}, {Env});
+  EXPECT_NE(again.ExitStatus, 0);
+  EXPECT_THAT(again.Err, HasSubstr("already exists"));
+  EXPECT_EQ(Lines(again.Err), 1);
+  EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST(PelorinDbTool, CreateWorksInTheCurrentFolderByDefault) {
+  TempDir dir;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const auto run = RunTool({"create"}, {Env});
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_TRUE(StoreTest::FileExists(dir.Path() + "Pelorin.mdb"));
+}
+
+TEST(PelorinDbTool, ImportReportsEachRowAndASummary) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  for (int id = 1; id <= 109; ++id) WriteArticle(dir.Path(), id, Article(id));
+  const auto run = RunTool({"import", dir.Path()}, {Env});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_THAT(run.Out, HasSubstr("stored 26 (Articles/26.html)\n"));
+  EXPECT_THAT(run.Out, HasSubstr("imported 109 articles"));
+  EXPECT_EQ(Lines(run.Out), 110);
+  const auto stored = StoredArticles(dir.Path() + "Pelorin.mdb", Password);
+  for (int id = 1; id <= 109; ++id)
+    ASSERT_EQ(stored.at(id), Variant::Bytes(ScrambleText(TextAsRead(Article(id))))) << id;
+}
+
+TEST(PelorinDbTool, ImportStopsAtTheFirstMissingFile) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  for (int id = 1; id <= 109; ++id)
+    if (id != 50) WriteArticle(dir.Path(), id, Article(id));
+  const auto run = RunTool({"import", dir.Path()}, {Env});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_THAT(run.Err, HasSubstr("Articles/50.html"));
+  EXPECT_THAT(run.Err, HasSubstr("49 articles stored"));
+  EXPECT_EQ(Lines(run.Err), 1) << run.Err;
+  EXPECT_THAT(run.Out, HasSubstr("stored 49 "));
+  EXPECT_THAT(run.Out, Not(HasSubstr("stored 50 ")));
+  const auto stored = StoredArticles(dir.Path() + "Pelorin.mdb", Password);
+  for (int id = 1; id <= 109; ++id) EXPECT_EQ(stored.at(id).IsNull(), id >= 50) << id;
+}
+
+TEST(PelorinDbTool, ExportThenImportStoresTheSameBytes) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  for (int id = 1; id <= 109; ++id) WriteArticle(dir.Path(), id, Article(id));
+  ASSERT_EQ(RunTool({"import", dir.Path()}, {Env}).ExitStatus, 0);
+  const std::string file = dir.Path() + "Pelorin.mdb";
+  const auto imported = StoredArticles(file, Password);
+
+  std::filesystem::remove_all(dir.Path() + "Articles");
+  const auto exported = RunTool({"export", dir.Path()}, {Env});
+  ASSERT_EQ(exported.ExitStatus, 0) << exported.Err;
+  EXPECT_THAT(exported.Out, HasSubstr("exported 109 articles"));
+  for (int id = 1; id <= 109; ++id)
+    ASSERT_EQ(ReadFile(dir.Path() + "Articles/" + std::to_string(id) + ".html"),
+              ScrambleText(imported.at(id).AsString()))
+        << id;
+
+  ASSERT_EQ(RunTool({"import", dir.Path()}, {Env}).ExitStatus, 0);
+  EXPECT_EQ(StoredArticles(file, Password), imported);
+}
+
+TEST(PelorinDbTool, PasswdFromTheEnvironment) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  const std::string newPassword = "a new one";
+  const auto run =
+      RunTool({"passwd", dir.Path()}, {Env, "PELORIN_NEW_DATABASE_PASSWORD=" + newPassword});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  ExpectNoPassword(run, Password);
+  ExpectNoPassword(run, newPassword);
+
+  const auto old = RunTool({"export", dir.Path()}, {Env});
+  EXPECT_EQ(old.ExitStatus, 1);
+  EXPECT_THAT(old.Err, HasSubstr("Not a valid password"));
+  ExpectNoPassword(old, Password);
+  const auto renewed =
+      RunTool({"export", dir.Path()}, {"PELORIN_DATABASE_PASSWORD=" + newPassword});
+  EXPECT_EQ(renewed.ExitStatus, 0) << renewed.Err;
+}
+
+TEST(PelorinDbTool, PasswdFromStandardInput) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  const auto run =
+      RunTool({"passwd", dir.Path()}, {Env, "PELORIN_NEW_DATABASE_PASSWORD="}, "from stdin\n");
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  ExpectNoPassword(run, "from stdin");
+  EXPECT_EQ(StoredArticles(dir.Path() + "Pelorin.mdb", "from stdin").size(), 109u);
+  EXPECT_THROW(StoredArticles(dir.Path() + "Pelorin.mdb", Password), EOleException);
+}
+
+TEST(PelorinDbTool, PasswdRefusesAnEmptyPassword) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  const std::string before = ReadFile(dir.Path() + "Pelorin.mdb");
+  const auto run = RunTool({"passwd", dir.Path()}, {Env, "PELORIN_NEW_DATABASE_PASSWORD="}, "\n");
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_THAT(run.Err, HasSubstr("empty"));
+  EXPECT_EQ(ReadFile(dir.Path() + "Pelorin.mdb"), before);
+}
+
+TEST(PelorinDbTool, ErrorsAreOneLineWithoutThePassword) {
+  TempDir dir;
+  for (const char* command : {"import", "export", "passwd"}) {
+    const auto run = RunTool({command, dir.Path()}, {Env});
+    EXPECT_EQ(run.ExitStatus, 1) << command;
+    EXPECT_THAT(run.Err, HasSubstr("Could not find file")) << command;
+    EXPECT_EQ(Lines(run.Err), 1) << run.Err;
+    ExpectNoPassword(run, Password);
+  }
+  EXPECT_FALSE(StoreTest::FileExists(dir.Path() + "Pelorin.mdb"));
+  const auto nowhere = RunTool({"create", dir.Path() + "missing"}, {Env});
+  EXPECT_EQ(nowhere.ExitStatus, 1);
+  EXPECT_THAT(nowhere.Err, HasSubstr("is not a folder"));
+}
+
+}  // namespace

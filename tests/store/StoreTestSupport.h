@@ -1,0 +1,51 @@
+#pragma once
+// Temporary folders, files and databases for the article store's tests.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ado/ADODB.h"
+
+namespace StoreTest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  // Ends with "/", as AppDir does.
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
+void WriteFile(const std::string& FileName, const std::string& Bytes);
+std::string ReadFile(const std::string& FileName);
+bool FileExists(const std::string& FileName);
+std::vector<std::string> FolderListing(const std::string& Folder);
+
+// A new database file encrypted with Password, after running Statements on it.
+void MakeDatabase(const std::string& FileName, const std::string& Password,
+                  const std::vector<std::string>& Statements);
+// ElementID -> ElementHTMLSource of every row, read through a connection of its own.
+std::map<int, ADODB::Variant> StoredArticles(const std::string& FileName,
+                                             const std::string& Password);
+
+// Writes AppDir/Articles/<id>.html.
+void WriteArticle(const std::string& AppDir, int Id, const std::string& Bytes);
+
+struct ToolRun {
+  int ExitStatus;
+  std::string Out;
+  std::string Err;
+};
+// Runs pelorin-db with Args in the environment of this process plus Env ("NAME=value"; an
+// entry "NAME=" removes NAME), with Stdin as its standard input.
+ToolRun RunTool(const std::vector<std::string>& Args, const std::vector<std::string>& Env = {},
+                const std::string& Stdin = "");
+
+}  // namespace StoreTest

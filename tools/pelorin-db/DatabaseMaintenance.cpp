@@ -1,0 +1,101 @@
+#include "tools/pelorin-db/DatabaseMaintenance.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "elements/VyrPTMConst.h"
+#include "store/ArticleImport.h"
+#include "store/HTMLTools.h"
+#include "store/PaswFunc.h"
+
+namespace PelorinDb {
+
+using ADODB::Variant;
+
+namespace {
+
+[[noreturn]] void RaiseWriteError(const std::string& FileName, int Error) {
+  throw EInOutError("Cannot write file \"" + FileName + "\": " + std::strerror(Error), Error);
+}
+
+void WriteFile(const std::string& FileName, const std::string& Bytes) {
+  const int fd = open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseWriteError(FileName, errno);
+  for (std::size_t done = 0; done < Bytes.size();) {
+    const ssize_t put = write(fd, Bytes.data() + done, Bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      const int error = errno;
+      close(fd);
+      RaiseWriteError(FileName, error);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (close(fd) != 0) RaiseWriteError(FileName, errno);
+}
+
+}  // namespace
+
+std::unique_ptr<ADODB::Connection> OpenDatabase(const std::string& FileName,
+                                                const std::string& Password) {
+  auto connection = ADODB::CreateOleObject<ADODB::Connection>("ADODB.Connection");
+  connection->SetProvider(ADODB::JetProvider);
+  connection->Properties("Data Source").SetValue(FileName);
+  connection->Properties("Jet OLEDB:Database Password").SetValue(Password);
+  connection->Open();
+  return connection;
+}
+
+void CreateArticleDatabase(const std::string& FileName, const std::string& Password) {
+  ADODB::CreateDatabase(FileName, Password);
+  try {
+    auto connection = OpenDatabase(FileName, Password);
+    connection->Execute(
+        "CREATE TABLE Elements(ElementID INTEGER PRIMARY KEY, ElementHTMLSource BLOB, "
+        "ElementNameRussian TEXT)");
+    connection->Execute("BEGIN");
+    for (int n = 1; n <= ElementCount; ++n)
+      connection->Execute("INSERT INTO Elements VALUES(?, ?, ?)",
+                          {n, Variant(), Variant::Text(ElementTable(n).NameRus)});
+    connection->Execute("COMMIT");
+    connection->Close();
+  } catch (...) {
+    unlink(FileName.c_str());
+    throw;
+  }
+}
+
+void ExportArticles(ADODB::Connection& Connection, const std::string& AppDir,
+                    const std::function<void(const ExportedArticle&)>& OnWritten) {
+  const std::string folder = AppDir + "Articles";
+  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    const int error = errno;
+    throw EInOutError("Cannot create folder \"" + folder + "\": " + std::strerror(error), error);
+  }
+
+  auto rows = ADODB::CreateOleObject<ADODB::Recordset>("ADODB.Recordset");
+  rows->Open("SELECT * FROM Elements ORDER BY ElementID", &Connection);
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const int id = rows->Fields("ElementID").Value().AsInteger();
+    const Variant& stored = rows->Fields("ElementHTMLSource").Value();
+    const std::string text = stored.IsNull() ? std::string() : ScrambleText(stored.AsString());
+    const std::string fileName = AppDir + ArticleSourceName(id);
+    WriteFile(fileName, text);
+    if (OnWritten) OnWritten({id, fileName, stored.IsNull(), TextAsRead(text) == text});
+  }
+  rows->Close();
+}
+
+void ChangeDatabasePassword(const std::string& FileName, const std::string& OldPassword,
+                            const std::string& NewPassword) {
+  auto connection = OpenDatabase(FileName, OldPassword);
+  connection->ChangePassword(NewPassword);
+  connection->Close();
+  OpenDatabase(FileName, NewPassword)->Close();
+}
+
+}  // namespace PelorinDb
