@@ -1,0 +1,26 @@
+#pragma once
+// The pictures of an element's article, drawn in the colours of the periodic table.
+
+#include <vector>
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include "elements/VyrPTMConst.h"
+
+struct ElementPicture {
+  QImage Image;
+  QList<QRgb> Inks;  // the colours it is drawn in; every other pixel is a mix of two of them
+};
+
+// The element's cell in its ordinary look, `scale` times the table's 50 x 30 pixels.
+ElementPicture DrawElementCell(const TElementInfo& element, int scale);
+
+// The atom: the nucleus with the symbol, and a ring per shell with its electrons as dots and
+// their count, in the colours the table lights the element's family with.
+ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<int>& shells);
+
+// Writes an 8-bit PNG. Replaces the file only once the new one is complete. On failure returns
+// false and says why in *error.
+bool SavePicture(const ElementPicture& picture, const QString& fileName, QString* error);
