@@ -40,4 +40,7 @@ class TVyrMMImageButton : public TVyrMMBaseControl {
   TRect FDestRect;
   std::array<TRect, 4> FStateRects{};
   bool FPressed = false;
+
+  // The enter rule's window: the button's form, active now.
+  bool FormIsActive() const;
 };

@@ -52,6 +52,8 @@ void TComponent::SetDesigning(bool Value) {
 void TComponent::InsertComponent(TComponent* C) {
   C->FOwner = this;
   FComponents.push_back(C);
+  // What a designer places is designed too, from its first constructor on.
+  if (Designing()) C->SetDesigning(true);
 }
 
 void TComponent::RemoveComponent(TComponent* C) {

@@ -1,0 +1,116 @@
+#include "controls/VyrMMImageButton.h"
+
+#include <algorithm>
+
+#include "platform/vcl/Forms.h"
+#include "platform/winapi/Windows.h"
+
+TVyrMMImageButton::TVyrMMImageButton(TComponent* AOwner)
+    : TVyrMMBaseControl(AOwner), FPicture(new TBitmap()) {}
+
+TVyrMMImageButton::~TVyrMMImageButton() {
+  delete FPicture;
+}
+
+void TVyrMMImageButton::SetPictureFileName(const std::string& Value) {
+  FPictureFileName = Value;
+  // A missing picture is no error: the button keeps what it had.
+  if (!FileExists(Value)) return;
+  // A file that is no bitmap throws here, before anything of the button has changed.
+  FPicture->LoadFromFile(Value);
+  SetWidth(FPicture->Width() / 4);
+  SetHeight(FPicture->Height());
+  const int w = Width(), h = Height();
+  for (int i = 0; i < 4; ++i)
+    FStateRects[static_cast<std::size_t>(i)] = Rect(i * w, 0, (i + 1) * w, h);
+  FDestRect = FStateRects[0];
+  Invalidate();
+}
+
+void TVyrMMImageButton::DrawState(int S) {
+  Canvas().CopyRect(FDestRect, FPicture->Canvas(), FStateRects[static_cast<std::size_t>(S)]);
+}
+
+void TVyrMMImageButton::PaintContent() {
+  TVyrMMBaseControl::PaintContent();
+  if (!FPicture->Empty()) {
+    DrawState(FButtonState);
+    return;
+  }
+  // Without a picture the button would be invisible; the outline shows where it is.
+  TCanvas& canvas = Canvas();
+  canvas.Pen().Style = psDash;
+  canvas.Brush().Style = bsClear;
+  canvas.Rectangle(0, 0, Width(), Height());
+}
+
+void TVyrMMImageButton::SetButtonState(int Value) {
+  if (Value == FButtonState) return;
+  FButtonState = std::clamp(Value, 0, 3);
+  // The disabled slice and the disabled condition always go together.
+  if (FButtonState == 3) SetEnabled(false);
+  Invalidate();
+}
+
+void TVyrMMImageButton::SetEnabled(bool Value) {
+  TVyrMMBaseControl::SetEnabled(Value);
+  if (!Enabled()) {
+    SetButtonState(3);
+    return;
+  }
+  // Enabled under a resting pointer, the button must show hover without waiting for a move.
+  TPoint cursor;
+  GetCursorPos(&cursor);
+  SetButtonState(ClientRect().Contains(ScreenToClient(cursor)) ? 1 : 0);
+}
+
+bool TVyrMMImageButton::FormIsActive() const {
+  // A button on no form at all has no window that could be active.
+  const TForm* form = GetParentForm(this);
+  return form && form->Active();
+}
+
+void TVyrMMImageButton::CMMouseEnter(TMessage& Message) {
+  TVyrMMBaseControl::CMMouseEnter(Message);
+  // Buttons of a window behind a modal one stay as they are.
+  if (!Enabled() || !FormIsActive()) return;
+  SetButtonState(FPressed ? 2 : 1);
+  if (OnMMMouseEnter) OnMMMouseEnter(this);
+}
+
+void TVyrMMImageButton::CMMouseLeave(TMessage& Message) {
+  TVyrMMBaseControl::CMMouseLeave(Message);
+  if (!Enabled()) return;
+  SetButtonState(0);
+  if (OnMMMouseLeave) OnMMMouseLeave(this);
+}
+
+// Presses and releases stay here: the MM events are all the button offers.
+void TVyrMMImageButton::MouseDown(TMouseButton Button, TShiftState, int, int) {
+  if (Button != mbLeft) return;
+  FPressed = true;
+  SetButtonState(2);
+  if (OnMMMouseDown) OnMMMouseDown(this);
+}
+
+void TVyrMMImageButton::MouseUp(TMouseButton Button, TShiftState, int X, int Y) {
+  if (Button != mbLeft) return;
+  FPressed = false;
+  if (OnMMMouseUp) OnMMMouseUp(this);
+  if (!ClientRect().Contains({X, Y})) {
+    SetButtonState(0);
+    return;
+  }
+  if (!OnMMMouseClick) {
+    SetButtonState(1);
+    return;
+  }
+  // Normal before the click runs, so a button whose click closes its window is left at rest.
+  SetButtonState(0);
+  OnMMMouseClick(this);
+}
+
+void TVyrMMImageButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TVyrMMBaseControl::MouseMove(Shift, X, Y);
+  if (OnMMMouseMove) OnMMMouseMove(this, Shift, X, Y);
+}

@@ -1,0 +1,16 @@
+// The kit's controls need the toolkit started and the kit's shared bitmaps made first.
+#include <gtest/gtest.h>
+
+#include "KitTestSupport.h"
+#include "controls/VyrMMBaseControl.h"
+#include "platform/vcl/testing/VclTest.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  vcltest::Start();
+  VyrMMBaseControlInitialize();
+  const int result = RUN_ALL_TESTS();
+  VyrMMBaseControlFinalize();
+  kittest::RemoveTempFolder();
+  return result;
+}
