@@ -5,6 +5,7 @@
 #include "app/UnitPTMend.h"
 #include "controls/VyrMMBaseControl.h"
 #include "platform/winapi/Windows.h"
+#include "store/ArticleDatabase.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ void UnitsStart() { VyrMMBaseControlInitialize(); }
 
 // Their end sections, in the reverse order.
 void UnitsEnd() {
+  ClearArticleDatabaseReferences();
   ClearSharedSettings();
   VyrMMBaseControlFinalize();
 }

@@ -1,6 +1,83 @@
 #include "app/UnitPTMend.h"
 
+#include <string>
+
 #include "app/AppSettings.h"
+#include "elements/VyrPTMConst.h"
+#include "platform/vcl/CodePage1251.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/winapi/Windows.h"
+#include "store/ArticleDatabase.h"
+#include "store/ArticleImport.h"
+
+namespace {
+
+// The letters the search box accepts, upper-cased; Ё after Е as in the alphabet.
+const std::u32string RussianLetters = U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
+
+const std::string CellName = "VyrChemElement";
+
+// A run of cells side by side in the main grid: from column Column on, elements First to
+// First + Count - 1.
+struct GridRun {
+  int Row, Column, First, Count;
+};
+
+constexpr GridRun MainGrid[] = {
+    {0, 6, 1, 2},  {1, 0, 3, 8},  {2, 0, 11, 8}, {3, 0, 19, 10}, {4, 0, 29, 8}, {5, 0, 37, 10},
+    {6, 0, 47, 8}, {7, 0, 55, 3}, {7, 3, 72, 7}, {8, 0, 79, 8},  {9, 0, 87, 3}, {9, 3, 104, 6},
+};
+
+// The lanthanides and the actinides, each in a row of narrower cells at the foot.
+struct FootRow {
+  int Top, First;
+};
+constexpr FootRow FootRows[] = {{482, 58}, {526, 90}};
+constexpr int FootCount = 14;
+
+TRect CellBounds(int Number) {
+  for (const GridRun& run : MainGrid)
+    if (Number >= run.First && Number < run.First + run.Count)
+      return Bounds(72 + 50 * (run.Column + Number - run.First), 168 + 30 * run.Row, 50, 30);
+  for (const FootRow& row : FootRows)
+    if (Number >= row.First && Number < row.First + FootCount)
+      return Bounds(40 + 38 * (Number - row.First), row.Top, 38, 30);
+  return {};
+}
+
+TFont MakeFont(const char* Name, int Height, TFontStyles Style, TColor Color, int Charset) {
+  TFont font;
+  font.SetName(Name);
+  font.SetHeight(Height);
+  font.SetStyle(Style);
+  font.SetColor(Color);
+  font.SetCharset(Charset);
+  return font;
+}
+
+TLabel* CreateLabel(TFormPTMend* Form, const char* Name, TRect Bounds, const TFont& Font) {
+  auto* label = CreateComponent<TLabel>(Form);
+  label->SetName(Name);
+  label->SetParent(Form);
+  label->SetAutoSize(false);
+  label->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  label->SetTransparent(true);
+  label->SetFont(Font);
+  return label;
+}
+
+// The family colour schemes: ink for text and frame, tint for the fill, when lit.
+struct FamilyScheme {
+  TColor Ink, Tint;
+};
+constexpr FamilyScheme FamilySchemes[] = {
+    {RGB(125, 1, 75), RGB(253, 198, 237)},
+    {RGB(117, 69, 3), RGB(255, 251, 204)},
+    {RGB(63, 57, 113), RGB(219, 206, 255)},
+    {RGB(18, 103, 38), RGB(219, 255, 219)},
+};
+
+}  // namespace
 
 TFormPTMend::TFormPTMend(TComponent* AOwner) : TVyrMMFormPage(AOwner) {
   SetName("FormPTMend");
@@ -10,17 +87,267 @@ TFormPTMend::TFormPTMend(TComponent* AOwner) : TVyrMMFormPage(AOwner) {
   SetPosition(poScreenCenter);
   SetCaption("FormPTMend");
   SetColor(clBtnFace);
-  TFont font;
-  font.SetName("MS Sans Serif");
-  font.SetHeight(-11);
-  SetFont(font);
+  SetFont(MakeFont("MS Sans Serif", -11, 0, clWindowText, DEFAULT_CHARSET));
   SetKeyPreview(true);
   SetShowHint(true);
   SetScaled(false);
+
+  Image_Fon = CreateComponent<TSTDImage>(this);
+  Image_Fon->SetName("Image_Fon");
+  Image_Fon->SetParent(this);
+  Image_Fon->SetBounds(0, 0, 611, 600);
+  CreateLabels();
+  CreateElementCells();
+  CreateSearchAndButtons();
+
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+  OnKeyDown = [this](TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+    FormKeyDown(Sender, Key, Shift);
+  };
 }
 
-void TFormPTMend::FormCreate(TObject*) { SetCaption(AppTitle); }
+// ---- the stored layout --------------------------------------------------------------------
 
-void TFormPTMend::FormDestroy(TObject*) {}
+void TFormPTMend::CreateLabels() {
+  Label_Caption = CreateLabel(this, "Label_Caption", Bounds(7, 3, 577, 18),
+                              MakeFont("MS Sans Serif", -13, 0, clWindowText, RUSSIAN_CHARSET));
+  Label_Caption->SetAlignment(taCenter);
+  const TFont info = MakeFont("Arial", -13, 0, clWhite, RUSSIAN_CHARSET);
+  Label_NameRus = CreateLabel(this, "Label_NameRus", Bounds(173, 75, 212, 16), info);
+  Label_NameEng = CreateLabel(this, "Label_NameEng", Bounds(169, 102, 147, 16), info);
+  Label_Number = CreateLabel(this, "Label_Number", Bounds(508, 75, 64, 16), info);
+  Label_AtomWeight = CreateLabel(this, "Label_AtomWeight", Bounds(509, 101, 64, 16), info);
+  for (TLabel* label : {Label_NameRus, Label_NameEng, Label_Number, Label_AtomWeight})
+    label->SetCaption("123");
+}
+
+// The cells keep the colours they are created with until the window's creation gives them
+// their family's; only the first cell's events are bound here, creation binds all of them.
+void TFormPTMend::CreateElementCells() {
+  for (int n = 1; n <= ElementCount; ++n) {
+    auto* cell = CreateComponent<TVyrChemElement>(this);
+    cell->SetName(CellName + std::to_string(n));
+    cell->SetParent(this);
+    const TRect bounds = CellBounds(n);
+    cell->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    cell->SetElementNumber(n);
+    cell->SetCursor(crHandPoint);
+    cell->SetCanRepaint(true);
+    cell->SetElementBoxState(0);
+    cell->SetFontForChars(MakeFont("Arial", -16, fsBold, clWindowText, DEFAULT_CHARSET));
+    cell->SetFontForNumbers(MakeFont("Arial", -11, 0, clWindowText, DEFAULT_CHARSET));
+    if (n != 1) continue;
+    cell->OnMouseEnter = [this](TObject* Sender) { VyrChemElementsMouseEnter(Sender); };
+    cell->OnMouseLeave = [this](TObject* Sender) { VyrChemElementsMouseLeave(Sender); };
+    cell->OnMouseClick = [this](TObject* Sender) { VyrChemElementsMouseClick(Sender); };
+  }
+}
+
+TVyrMMImageButton* TFormPTMend::CreateFamilyButton(const char* Name, int Left, int Family) {
+  auto* button = CreateComponent<TVyrMMImageButton>(this);
+  button->SetName(Name);
+  button->SetParent(this);
+  button->SetBounds(Left, 561, 43, 15);
+  button->SetTag(Family);
+  button->SetCursor(crHandPoint);
+  button->SetButtonState(0);
+  button->OnMMMouseEnter = [this](TObject* Sender) { MMIB_ElemMMMouseEnter(Sender); };
+  button->OnMMMouseLeave = [this](TObject* Sender) { MMIB_ElemMMMouseLeave(Sender); };
+  return button;
+}
+
+void TFormPTMend::CreateSearchAndButtons() {
+  EditElement = CreateComponent<TEdit>(this);
+  EditElement->SetName("EditElement");
+  EditElement->SetParent(this);
+  EditElement->SetBounds(397, 41, 140, 16);
+  EditElement->SetBorderStyle(bsNoBorder);
+  EditElement->SetColor(clWhite);
+  EditElement->SetFont(MakeFont("MS Sans Serif", -13, 0, clWindowText, RUSSIAN_CHARSET));
+  EditElement->SetMaxLength(50);
+  EditElement->SetTabStop(false);
+  EditElement->SetText("EditElement");
+  EditElement->OnChange = [this](TObject* Sender) { EditElementChange(Sender); };
+  EditElement->OnKeyPress = [this](TObject* Sender, char32_t& Key) {
+    EditElementKeyPress(Sender, Key);
+  };
+
+  MMIB_SElem = CreateFamilyButton("MMIB_SElem", 83, efS);
+  MMIB_PElem = CreateFamilyButton("MMIB_PElem", 198, efP);
+  MMIB_DElem = CreateFamilyButton("MMIB_DElem", 315, efD);
+  MMIB_FElem = CreateFamilyButton("MMIB_FElem", 430, efF);
+
+  MMIB_Close = CreateComponent<TVyrMMImageButton>(this);
+  MMIB_Close->SetName("MMIB_Close");
+  MMIB_Close->SetParent(this);
+  MMIB_Close->SetBounds(591, 4, 17, 15);
+  MMIB_Close->SetHint("Закрыть");
+  MMIB_Close->SetButtonState(0);
+  MMIB_Close->OnMMMouseClick = [this](TObject* Sender) { MMIB_CloseMMMouseClick(Sender); };
+
+  btLoadHTML = CreateComponent<TButton>(this);
+  btLoadHTML->SetName("btLoadHTML");
+  btLoadHTML->SetParent(this);
+  btLoadHTML->SetBounds(16, 136, 97, 25);
+  btLoadHTML->SetCaption("btLoadHTML");
+  btLoadHTML->SetVisible(false);
+  btLoadHTML->OnClick = [this](TObject* Sender) { btLoadHTMLClick(Sender); };
+}
+
+TVyrChemElement* TFormPTMend::FindElementCell(int Number) const {
+  return dynamic_cast<TVyrChemElement*>(FindComponent(CellName + std::to_string(Number)));
+}
+
+// ---- creation and destruction -------------------------------------------------------------
+
+// A failing step ends the handler there: without a database the window still appears, as far
+// as it got.
+void TFormPTMend::FormCreate(TObject*) {
+  OpenArticleDatabase();
+
+  Image_Fon->SetPictureFileName(AppDir + "data/ptm_fon.bmp");
+  MMIB_Close->SetPictureFileName(AppDir + "data/close.bmp");
+  MMIB_SElem->SetPictureFileName(AppDir + "data/red.bmp");
+  MMIB_PElem->SetPictureFileName(AppDir + "data/brown.bmp");
+  MMIB_DElem->SetPictureFileName(AppDir + "data/blue.bmp");
+  MMIB_FElem->SetPictureFileName(AppDir + "data/green.bmp");
+
+  SetCaption(AppTitle);
+  Label_Caption->SetCaption(AppTitle);
+  EditElement->SetText("");
+  TFont captionFont = Label_Caption->Font();
+  captionFont.SetColor(clWhite);
+  Label_Caption->SetFont(captionFont);
+  for (TLabel* label : {Label_NameRus, Label_NameEng, Label_Number, Label_AtomWeight})
+    label->SetCaption("");
+
+  for (int n = 1; n <= ElementCount; ++n) {
+    TVyrChemElement* cell = FindElementCell(n);
+    if (!cell) continue;
+    cell->OnMouseEnter = [this](TObject* Sender) { VyrChemElementsMouseEnter(Sender); };
+    cell->OnMouseLeave = [this](TObject* Sender) { VyrChemElementsMouseLeave(Sender); };
+    cell->OnMouseClick = [this](TObject* Sender) { VyrChemElementsMouseClick(Sender); };
+    cell->FontForChars().SetName("MS Sans Serif");
+    cell->FontForNumbers().SetName("MS Sans Serif");
+    SetFamilyColours(cell);
+  }
+
+  // The search matches Russian names, so the box must give Cyrillic letters whatever layout
+  // the user had.
+  ActivateKeyboardLayout(LoadKeyboardLayout("00000419", KLF_ACTIVATE), KLF_REORDER);
+}
+
+void TFormPTMend::SetFamilyColours(TVyrChemElement* Cell) {
+  const int family = Cell->GetElementFamily();
+  if (family < efS || family > efF) return;
+  const FamilyScheme& scheme = FamilySchemes[family - 1];
+  Cell->SetColorSimple(RGB(75, 59, 32));
+  Cell->SetColorActive(scheme.Ink);
+  Cell->SetColorPress(scheme.Ink);
+  Cell->SetColorDisable(RGB(128, 128, 128));
+  Cell->SetColorBorderSimple(RGB(0, 88, 37));
+  Cell->SetColorBorderActive(scheme.Ink);
+  Cell->SetColorBorderPress(scheme.Ink);
+  Cell->SetColorBorderDisable(RGB(128, 128, 128));
+  Cell->SetColorBackSimple(RGB(255, 255, 255));
+  Cell->SetColorBackActive(scheme.Tint);
+  Cell->SetColorBackPress(scheme.Tint);
+  Cell->SetColorBackDisable(RGB(255, 255, 255));
+}
+
+void TFormPTMend::FormDestroy(TObject*) {
+  CloseArticleDatabase();
+}
+
+// ---- window handling ----------------------------------------------------------------------
+
+void TFormPTMend::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
+  if (Key == 27) MMIB_CloseMMMouseClick(Sender);
+}
+
+// The window has no title bar: the strip along its top, left of the close button, moves it.
+void TFormPTMend::WMNCHitTest(TMessage& Message) {
+  TVyrMMFormPage::WMNCHitTest(Message);
+  if (Message.Result != HTCLIENT) return;
+  const TPoint at = LParamToPoint(Message.LParam);
+  const int x = at.X - Left(), y = at.Y - Top();
+  if (x >= 0 && x <= 588 && y >= 0 && y <= 20) Message.Result = HTCAPTION;
+}
+
+void TFormPTMend::MMIB_CloseMMMouseClick(TObject*) {
+  Close();
+}
+
+void TFormPTMend::btLoadHTMLClick(TObject*) {
+  ImportArticles(AppDir);
+}
+
+// ---- the cells ----------------------------------------------------------------------------
+
+void TFormPTMend::VyrChemElementsMouseEnter(TObject* Sender) {
+  auto* cell = dynamic_cast<TVyrChemElement*>(Sender);
+  if (!cell) return;
+  Label_NameRus->SetCaption(cell->GetElementNameRus());
+  Label_NameEng->SetCaption("(" + cell->GetElementSymbol() + ") " + cell->GetElementNameLat());
+  Label_Number->SetCaption(std::to_string(cell->ElementNumber()));
+  Label_AtomWeight->SetCaption(cell->GetElementWeight());
+  // Typing goes on in the search box only once the user clicks it again.
+  cell->SetFocus();
+}
+
+void TFormPTMend::VyrChemElementsMouseLeave(TObject*) {
+  for (TLabel* label : {Label_NameRus, Label_NameEng, Label_Number, Label_AtomWeight})
+    label->SetCaption("");
+}
+
+void TFormPTMend::VyrChemElementsMouseClick(TObject*) {}
+
+// ---- search and family highlighting -------------------------------------------------------
+
+// Every cell is written at every change, so a cell that no longer matches also loses a look
+// it had from the pointer or a family button.
+void TFormPTMend::EditElementChange(TObject*) {
+  const std::string text = AnsiUpperCase(Trim(EditElement->Text()));
+  for (int n = 1; n <= ElementCount; ++n) {
+    TVyrChemElement* cell = FindElementCell(n);
+    if (!cell) continue;
+    const bool found = !text.empty() && AnsiUpperCase(cell->GetElementNameRus()).starts_with(text);
+    cell->SetElementBoxState(found ? 1 : 0);
+    cell->SetCanRepaint(!found);
+  }
+}
+
+void TFormPTMend::EditElementKeyPress(TObject*, char32_t& Key) {
+  if (Key == U'.' || Key == U'\b') return;
+  const std::u32string upper = Utf8ToUtf32(AnsiUpperCase(Utf32ToUtf8(std::u32string(1, Key))));
+  if (upper.size() == 1 && RussianLetters.find(upper[0]) != std::u32string::npos) return;
+  Key = 0;
+}
+
+void TFormPTMend::MMIB_ElemMMMouseEnter(TObject* Sender) {
+  if (auto* button = dynamic_cast<TComponent*>(Sender))
+    HighlightFamily(static_cast<int>(button->Tag()));
+}
+
+void TFormPTMend::MMIB_ElemMMMouseLeave(TObject* Sender) {
+  if (auto* button = dynamic_cast<TComponent*>(Sender))
+    UnhighlightFamily(static_cast<int>(button->Tag()));
+}
+
+void TFormPTMend::HighlightFamily(int Family) {
+  SetFamily(Family, 1);
+}
+
+void TFormPTMend::UnhighlightFamily(int Family) {
+  SetFamily(Family, 0);
+}
+
+// Cells locked by the search keep their look.
+void TFormPTMend::SetFamily(int Family, int BoxState) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* cell = dynamic_cast<TVyrChemElement*>(Controls(i));
+    if (cell && cell->CanRepaint() && cell->GetElementFamily() == Family)
+      cell->SetElementBoxState(BoxState);
+  }
+}

@@ -1,0 +1,73 @@
+#include "MainWindowFixture.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppSettings.h"
+#include "platform/vcl/testing/VclTest.h"
+#include "store/ArticleDatabase.h"
+#include "tools/pelorin-db/DatabaseMaintenance.h"
+
+namespace mainwindowtest {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "pelorin-mainwindow-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  FPath = pattern + "/";
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(FPath, ignored);
+}
+
+void WriteFile(const std::string& FileName, const std::string& Bytes) {
+  fs::create_directories(fs::path(FileName).parent_path());
+  std::ofstream(FileName, std::ios::binary) << Bytes;
+}
+
+TempFolder* MainWindow::Folder = nullptr;
+
+void MainWindow::SetUpTestSuite() {
+  Folder = new TempFolder();
+  fs::create_directory_symlink(PELORIN_ART_DIR, Folder->Path() + "data");
+  PelorinDb::CreateArticleDatabase(ArticleDatabaseFile(Folder->Path()), DatabasePassword());
+}
+
+void MainWindow::TearDownTestSuite() {
+  delete Folder;
+  Folder = nullptr;
+}
+
+void MainWindow::SetUp() {
+  AppTitle = "ПЕЛОРИН";
+  AppDir = Folder->Path();
+  vcltest::MoveToScreen({-1000, -1000});
+  Form = CreateComponent<TFormPTMend>(Application);
+  Form->Show();
+  vcltest::Activate(Form);
+  vcltest::PaintAll();
+  ASSERT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
+}
+
+void MainWindow::TearDown() {
+  vcltest::MoveToScreen({-1000, -1000});
+  Form->Free();
+  ClearArticleDatabaseReferences();
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
+}
+
+std::string MainWindow::CellsIn(int State) const {
+  return Numbers([&](int n) { return Cell(n)->ElementBoxState() == State; });
+}
+
+std::string MainWindow::LockedCells() const {
+  return Numbers([&](int n) { return !Cell(n)->CanRepaint(); });
+}
+
+}  // namespace mainwindowtest

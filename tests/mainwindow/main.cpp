@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include "controls/VyrMMBaseControl.h"
+#include "platform/vcl/testing/VclTest.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  vcltest::Start();
+  VyrMMBaseControlInitialize();
+  const int result = RUN_ALL_TESTS();
+  VyrMMBaseControlFinalize();
+  return result;
+}
