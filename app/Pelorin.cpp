@@ -10,7 +10,9 @@
 namespace {
 
 // The start sections of the units that have work to do, each after the units it uses.
-void UnitsStart() { VyrMMBaseControlInitialize(); }
+void UnitsStart() {
+  VyrMMBaseControlInitialize();
+}
 
 // Their end sections, in the reverse order.
 void UnitsEnd() {

@@ -53,6 +53,7 @@ void TVyrMMBaseControl::ExcludeOverlappingSiblings(TCanvas& ACanvas) {
     if (dynamic_cast<TVyrMMStaticText*>(sibling)) continue;
     if (IntersectRect(BoundsRect(), sibling->BoundsRect()).IsEmpty()) continue;
     ACanvas.ExcludeClipRect(sibling->Left() - Left(), sibling->Top() - Top(),
-                            sibling->Left() + sibling->Width() - Left(), sibling->Top() + sibling->Height() - Top());
+                            sibling->Left() + sibling->Width() - Left(),
+                            sibling->Top() + sibling->Height() - Top());
   }
 }

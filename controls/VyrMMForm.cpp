@@ -1,3 +1,5 @@
 #include "controls/VyrMMForm.h"
 
-TVyrMMFormPage::TVyrMMFormPage(TComponent* AOwner) : TForm(AOwner) { FPageLoaded = false; }
+TVyrMMFormPage::TVyrMMFormPage(TComponent* AOwner) : TForm(AOwner) {
+  FPageLoaded = false;
+}

@@ -2,7 +2,9 @@
 
 TVyrMMImage::TVyrMMImage(TComponent* AOwner) : TVyrMMBaseControl(AOwner), FPicture(new TBitmap()) {}
 
-TVyrMMImage::~TVyrMMImage() { delete FPicture; }
+TVyrMMImage::~TVyrMMImage() {
+  delete FPicture;
+}
 
 void TVyrMMImage::SetPictureFileName(const std::string& Value) {
   FPictureFileName = Value;
@@ -32,8 +34,8 @@ void TVyrMMImage::RenderPicture(bool AOffscreenOnly) {
     const int pw = FPicture->Width(), ph = FPicture->Height();
     for (int r = 0; r <= ch / ph; ++r)
       for (int c = 0; c <= cw / pw; ++c)
-        PictureBuffer->Canvas().CopyRect(Rect(c * pw, r * ph, c * pw + pw, r * ph + ph), FPicture->Canvas(),
-                                         FPictureRect);
+        PictureBuffer->Canvas().CopyRect(Rect(c * pw, r * ph, c * pw + pw, r * ph + ph),
+                                         FPicture->Canvas(), FPictureRect);
     source = Rect(0, 0, cw, ch);
   } else {
     PictureBuffer->Canvas().CopyRect(FPictureRect, FPicture->Canvas(), FPictureRect);

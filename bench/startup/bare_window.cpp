@@ -18,7 +18,8 @@ class Bare : public QWidget {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
-      std::fprintf(stderr, "bare: first paint at %lld ms since the epoch\n", static_cast<long long>(ms));
+      std::fprintf(stderr, "bare: first paint at %lld ms since the epoch\n",
+                   static_cast<long long>(ms));
     }
   }
   bool painted = false;

@@ -13,7 +13,9 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-void TComponent::BeforeDestruction() { FComponentState |= csDestroying; }
+void TComponent::BeforeDestruction() {
+  FComponentState |= csDestroying;
+}
 
 void TComponent::Free() {
   if (!Destroying()) BeforeDestruction();
@@ -33,7 +35,8 @@ TComponent* TComponent::FindComponent(const std::string& AName) const {
   auto same = [&](const std::string& n) {
     return n.size() == AName.size() &&
            std::equal(n.begin(), n.end(), AName.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+             return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
            });
   };
   if (AName.empty()) return nullptr;

@@ -26,7 +26,8 @@ using TShiftState = unsigned;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
@@ -56,7 +57,9 @@ class TComponent : public TObject {
   void SetTag(std::intptr_t Value) { FTag = Value; }
 
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-  TComponent* Components(int Index) const { return FComponents.at(static_cast<std::size_t>(Index)); }
+  TComponent* Components(int Index) const {
+    return FComponents.at(static_cast<std::size_t>(Index));
+  }
   // The owned component of that name, compared without regard to case; nullptr if none.
   TComponent* FindComponent(const std::string& AName) const;
 

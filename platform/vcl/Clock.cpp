@@ -37,8 +37,9 @@ void Rearm();
 // Fires the earliest tick that is due at Limit or before; false when none is.
 bool FireNext(std::int64_t Limit) {
   State& s = S();
-  auto it = std::min_element(s.Entries.begin(), s.Entries.end(),
-                             [](const auto& a, const auto& b) { return a.second.Due < b.second.Due; });
+  auto it = std::min_element(s.Entries.begin(), s.Entries.end(), [](const auto& a, const auto& b) {
+    return a.second.Due < b.second.Due;
+  });
   if (it == s.Entries.end() || it->second.Due > Limit) return false;
   const int id = it->first;
   if (s.Manual) s.ManualNow = std::max(s.ManualNow, it->second.Due);
@@ -106,7 +107,9 @@ void SetManual(bool Manual) {
   Rearm();
 }
 
-bool Manual() { return S().Manual; }
+bool Manual() {
+  return S().Manual;
+}
 
 void Advance(int Ms) {
   State& s = S();

@@ -163,11 +163,15 @@ void TControl::Click() {
 
 // ---- TGraphicControl ----------------------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) { VclHost::BindCanvas(this); }
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+  VclHost::BindCanvas(this);
+}
 
 // ---- TWinControl --------------------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { VclHost::BindCanvas(this); }
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+  VclHost::BindCanvas(this);
+}
 
 TWinControl::~TWinControl() {
   // Children still here belong to other owners; a window takes its children with it.
@@ -194,9 +198,13 @@ void TWinControl::RemoveControl(TControl* C) {
   std::erase(FGraphic, C);
 }
 
-void TWinControl::Invalidate() { VclHost::InvalidateRect(this, ClientRect()); }
+void TWinControl::Invalidate() {
+  VclHost::InvalidateRect(this, ClientRect());
+}
 
-void TWinControl::Update() { VclHost::PaintNow(this); }
+void TWinControl::Update() {
+  VclHost::PaintNow(this);
+}
 
 void TWinControl::BoundsChanged(bool Resized) {
   if (Resized) Perform(WM_SIZE);
@@ -243,7 +251,9 @@ void TWinControl::KeyPress(char32_t& Key) {
   if (OnKeyPress) OnKeyPress(this, Key);
 }
 
-bool TWinControl::CanFocus() const { return Showing() && Enabled(); }
+bool TWinControl::CanFocus() const {
+  return Showing() && Enabled();
+}
 
 void TWinControl::SetFocus() {
   TForm* form = GetParentForm(this);

@@ -3,7 +3,9 @@
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/private/Host.h"
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetBounds(0, 0, 105, 105);
+}
 
 void TImage::Paint() {
   TBitmap& bmp = FPicture.Bitmap();

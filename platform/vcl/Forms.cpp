@@ -68,12 +68,15 @@ class FormWidget : public QWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent* E) override {
     // The second press of a double click is a press like the first, flagged as double.
-    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()) | ssDouble);
+    VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()),
+                            ShiftOfModifiers(E->modifiers()) | ssDouble);
   }
   void mouseReleaseEvent(QMouseEvent* E) override {
     VclHost::PointerReleased(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()));
   }
-  void mouseMoveEvent(QMouseEvent* E) override { VclHost::PointerMoved(ScreenPos(E), ShiftOfModifiers(E->modifiers())); }
+  void mouseMoveEvent(QMouseEvent* E) override {
+    VclHost::PointerMoved(ScreenPos(E), ShiftOfModifiers(E->modifiers()));
+  }
   void leaveEvent(QEvent*) override {
     if (!VclHost::UsesFakeCursor()) VclHost::UpdateHover(VclHost::CursorPos());
   }
@@ -184,7 +187,9 @@ void TForm::SetWindowState(TWindowState Value) {
     w->showNormal();
 }
 
-bool TForm::Active() const { return Screen->ActiveForm() == this; }
+bool TForm::Active() const {
+  return Screen->ActiveForm() == this;
+}
 
 void TForm::BoundsChanged(bool Resized) {
   if (QWidget* w = FWindow->Widget) {
@@ -201,8 +206,8 @@ void TForm::PlaceOnFirstShow() {
   if (FPosition == poScreenCenter) {
     x = (Screen->Width() - Width()) / 2;
     y = (Screen->Height() - Height()) / 2;
-  } else if ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && Application->MainForm() &&
-             Application->MainForm() != this) {
+  } else if ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) &&
+             Application->MainForm() && Application->MainForm() != this) {
     TForm* over = Application->MainForm();
     if (FPosition == poOwnerFormCenter)
       if (auto* owner = dynamic_cast<TForm*>(Owner())) over = owner;
@@ -284,7 +289,8 @@ TModalResult TForm::ShowModal() {
   for (TForm* f : disabled) f->SetEnabled(true);
   Screen->SetCursor(saved);
   if (!disabled.empty()) disabled.front()->BringToFront();
-  if (Application->MainForm() && Application->MainForm() != this && Application->MainForm()->Visible())
+  if (Application->MainForm() && Application->MainForm() != this &&
+      Application->MainForm()->Visible())
     Application->MainForm()->BringToFront();
   return FModalResult;
 }
@@ -351,7 +357,8 @@ void TApplication::ShowException(const std::exception& E) {
     std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), E.what());
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle),
+                  QString::fromUtf8(E.what()), QMessageBox::Ok);
   box.exec();
 }
 

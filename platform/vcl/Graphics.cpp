@@ -18,7 +18,9 @@ int TFont::Size() const {
   return static_cast<int>(std::lround(-FHeight * 72.0 / 96.0));
 }
 
-void TFont::SetSize(int Points) { FHeight = -static_cast<int>(std::lround(Points * 96.0 / 72.0)); }
+void TFont::SetSize(int Points) {
+  FHeight = -static_cast<int>(std::lround(Points * 96.0 / 72.0));
+}
 
 namespace {
 
@@ -39,7 +41,8 @@ const std::map<std::string, QString>& FontFamilies() {
 
 QFont ToQFont(const TFont& Font) {
   std::string key = Font.Name();
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   auto it = FontFamilies().find(key);
   QFont f(it != FontFamilies().end() ? it->second : QString::fromStdString(Font.Name()));
   int h = Font.Height();
@@ -87,7 +90,9 @@ void Paint(CanvasSurface& s, const QRect& bounds, Fn&& draw) {
 TCanvas::TCanvas() : FSurface(std::make_unique<CanvasSurface>()) {}
 TCanvas::~TCanvas() = default;
 
-CanvasSurface& TCanvas::Surface() { return *FSurface; }
+CanvasSurface& TCanvas::Surface() {
+  return *FSurface;
+}
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (X2 < X1) std::swap(X1, X2);
@@ -116,7 +121,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::FillRect(const TRect& R) {
   if (R.IsEmpty() || FBrush.Style == bsClear) return;
-  Paint(*FSurface, ToQRect(R), [&](QPainter& p) { p.fillRect(ToQRect(R), ToQColor(FBrush.Color)); });
+  Paint(*FSurface, ToQRect(R),
+        [&](QPainter& p) { p.fillRect(ToQRect(R), ToQColor(FBrush.Color)); });
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
@@ -142,7 +148,9 @@ int TCanvas::TextWidth(const std::string& Text) {
   return QFontMetrics(ToQFont(FFont)).horizontalAdvance(QString::fromStdString(Text));
 }
 
-int TCanvas::TextHeight(const std::string&) { return QFontMetrics(ToQFont(FFont)).height(); }
+int TCanvas::TextHeight(const std::string&) {
+  return QFontMetrics(ToQFont(FFont)).height();
+}
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) {
   if (Dest.IsEmpty() || SourceRect.IsEmpty()) return;
@@ -218,7 +226,9 @@ TBitmap::TBitmap() : FImage(std::make_unique<Image>()) {
 
 TBitmap::~TBitmap() = default;
 
-TCanvas& TBitmap::Canvas() { return FCanvas; }
+TCanvas& TBitmap::Canvas() {
+  return FCanvas;
+}
 
 TBitmap::Image& TBitmap::Pixels() {
   FCanvas.Surface().Target();
@@ -241,9 +251,13 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   }
 }
 
-void TBitmap::FreeImage() { FImage->Pixels = QImage(); }
+void TBitmap::FreeImage() {
+  FImage->Pixels = QImage();
+}
 
-bool TBitmap::HasImage() const { return !FImage->Pixels.isNull(); }
+bool TBitmap::HasImage() const {
+  return !FImage->Pixels.isNull();
+}
 
 namespace {
 
@@ -252,7 +266,8 @@ std::uint32_t U32(const QByteArray& b, int at) {
   return u(0) | (u(1) << 8) | (u(2) << 16) | (u(3) << 24);
 }
 std::uint16_t U16(const QByteArray& b, int at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                    (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
 // Checks the headers before Qt decodes the pixels: Qt's reader accepts some files that end
@@ -271,7 +286,8 @@ bool LooksLikeCompleteBitmap(const QByteArray& data) {
   if (width <= 0 || height == 0) return false;
   if (compression == 0 || compression == 3) {  // uncompressed rows (3: with bit-field masks)
     const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
-    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
+    const std::uint64_t rows =
+        static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
     return offBits + stride * rows <= static_cast<std::uint64_t>(data.size());
   }
   return true;
@@ -282,7 +298,8 @@ bool LooksLikeCompleteBitmap(const QByteArray& data) {
 void TBitmap::LoadFromFile(const std::string& FileName) {
   QFile file(QString::fromStdString(FileName));
   if (!file.open(QIODevice::ReadOnly))
-    throw EInOutError("Cannot open file \"" + FileName + "\": " + file.errorString().toStdString(), 2);
+    throw EInOutError("Cannot open file \"" + FileName + "\": " + file.errorString().toStdString(),
+                      2);
   const QByteArray data = file.readAll();
   QImage image;
   if (!LooksLikeCompleteBitmap(data) || !image.loadFromData(data, "BMP"))

@@ -14,7 +14,12 @@ class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
-enum : unsigned { fsBold = 1u << 0, fsItalic = 1u << 1, fsUnderline = 1u << 2, fsStrikeOut = 1u << 3 };
+enum : unsigned {
+  fsBold = 1u << 0,
+  fsItalic = 1u << 1,
+  fsUnderline = 1u << 2,
+  fsStrikeOut = 1u << 3
+};
 using TFontStyles = unsigned;
 
 constexpr int DEFAULT_CHARSET = 1;

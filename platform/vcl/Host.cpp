@@ -70,41 +70,37 @@ QRegion VclHost::VisibleRegion(const TWinControl* W) {
   return region;
 }
 
-void VclHost::BindCanvas(TWinControl* W) {
-  CanvasSurface& s = W->FCanvas.Surface();
-  s.Target = [W]() -> QImage* {
-    TForm* f = RootForm(W);
+namespace {
+
+// A control's canvas draws on its window's back buffer, at the control's place in it.
+void BindToBackBuffer(CanvasSurface& S, const TControl* C, std::function<QRegion()> Clip) {
+  S.Target = [C]() -> QImage* {
+    TForm* f = RootForm(C);
     if (!f || f->Window().BackBuffer.isNull()) return nullptr;
     return &f->Window().BackBuffer;
   };
-  s.Origin = [W]() {
-    TPoint o = W->FormOrigin();
+  S.Origin = [C]() {
+    const TPoint o = C->FormOrigin();
     return QPoint(o.X, o.Y);
   };
-  s.BaseClip = [W]() { return VisibleRegion(W); };
-  s.Changed = [W](const QRect& r) {
-    if (TForm* f = RootForm(W)) ShowOnScreen(f, r);
+  S.BaseClip = std::move(Clip);
+  S.Changed = [C](const QRect& r) {
+    if (TForm* f = RootForm(C)) VclHost::ShowOnScreen(f, r);
   };
 }
 
+}  // namespace
+
+void VclHost::BindCanvas(TWinControl* W) {
+  BindToBackBuffer(W->FCanvas.Surface(), W, [W]() { return VisibleRegion(W); });
+}
+
 void VclHost::BindCanvas(TGraphicControl* G) {
-  CanvasSurface& s = G->Canvas().Surface();
-  s.Target = [G]() -> QImage* {
-    TForm* f = RootForm(G);
-    if (!f || f->Window().BackBuffer.isNull()) return nullptr;
-    return &f->Window().BackBuffer;
-  };
-  s.Origin = [G]() {
-    TPoint o = G->FormOrigin();
-    return QPoint(o.X, o.Y);
-  };
-  s.BaseClip = [G]() {
+  // A graphic control draws on its parent's surface, within its own bounds.
+  BindToBackBuffer(G->Canvas().Surface(), G, [G]() {
     if (!G->Parent()) return QRegion();
     return VisibleRegion(G->Parent()) & QRegion(FormRect(G));
-  };
-  s.Changed = [G](const QRect& r) {
-    if (TForm* f = RootForm(G)) ShowOnScreen(f, r);
-  };
+  });
 }
 
 void VclHost::ShowOnScreen(TForm* F, const QRect& FormArea) {
@@ -117,8 +113,8 @@ void VclHost::InvalidateRect(TWinControl* W, const TRect& ClientArea) {
   if (r.IsEmpty()) return;
   TRect& d = W->FDirty;
   d = d.IsEmpty() ? r
-                  : TRect{std::min(d.Left, r.Left), std::min(d.Top, r.Top), std::max(d.Right, r.Right),
-                          std::max(d.Bottom, r.Bottom)};
+                  : TRect{std::min(d.Left, r.Left), std::min(d.Top, r.Top),
+                          std::max(d.Right, r.Right), std::max(d.Bottom, r.Bottom)};
   if (TForm* f = RootForm(W))
     if (f->Window().Widget) f->Window().Widget->update();
 }
@@ -128,8 +124,8 @@ void VclHost::PaintNow(TWinControl* W) {
   TForm* form = RootForm(W);
   if (!form || form->Window().BackBuffer.isNull()) return;
   const TPoint o = W->FormOrigin();
-  QRegion area = VisibleRegion(W) & QRect(o.X + W->FDirty.Left, o.Y + W->FDirty.Top, W->FDirty.Width(),
-                                           W->FDirty.Height());
+  QRegion area = VisibleRegion(W) & QRect(o.X + W->FDirty.Left, o.Y + W->FDirty.Top,
+                                          W->FDirty.Width(), W->FDirty.Height());
   W->FDirty = {};
   if (area.isEmpty()) return;
 
@@ -202,7 +198,8 @@ TPoint VclHost::CursorPos() {
 TForm* VclHost::FormAt(TPoint Screen) {
   for (auto it = ::Screen->FForms.rbegin(); it != ::Screen->FForms.rend(); ++it) {
     TForm* f = *it;
-    if (f->Showing() && !f->Destroying() && Bounds(f->Left(), f->Top(), f->Width(), f->Height()).Contains(Screen))
+    if (f->Showing() && !f->Destroying() &&
+        Bounds(f->Left(), f->Top(), f->Width(), f->Height()).Contains(Screen))
       return f;
   }
   return nullptr;
@@ -218,7 +215,8 @@ TControl* VclHost::ControlAt(TWinControl* Parent, TPoint Client, bool AllowDisab
   }
   for (auto it = Parent->FGraphic.rbegin(); it != Parent->FGraphic.rend(); ++it) {
     TControl* g = *it;
-    if (g->Visible() && (AllowDisabled || g->Enabled()) && g->BoundsRect().Contains(Client)) return g;
+    if (g->Visible() && (AllowDisabled || g->Enabled()) && g->BoundsRect().Contains(Client))
+      return g;
   }
   return Parent;
 }
@@ -242,7 +240,8 @@ void VclHost::UpdateHover(TPoint Screen) {
 
 void VclHost::PointerMoved(TPoint Screen, TShiftState Shift) {
   if (FMoveForm) {
-    FMoveForm->SetBounds(Screen.X - FMoveOffset.X, Screen.Y - FMoveOffset.Y, FMoveForm->Width(), FMoveForm->Height());
+    FMoveForm->SetBounds(Screen.X - FMoveOffset.X, Screen.Y - FMoveOffset.Y, FMoveForm->Width(),
+                         FMoveForm->Height());
     return;
   }
   TControl* target = FCapture;
@@ -259,7 +258,9 @@ void VclHost::PointerMoved(TPoint Screen, TShiftState Shift) {
 
 namespace {
 
-TShiftState ButtonFlag(TMouseButton B) { return B == mbLeft ? ssLeft : B == mbRight ? ssRight : ssMiddle; }
+TShiftState ButtonFlag(TMouseButton B) {
+  return B == mbLeft ? ssLeft : B == mbRight ? ssRight : ssMiddle;
+}
 
 }  // namespace
 
@@ -272,7 +273,8 @@ void VclHost::PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shi
   TControl* target = FCapture ? FCapture : ControlAt(f, f->ScreenToClient(Screen), false);
   // The pressed window may keep its form from coming to the front.
   auto* pressedWindow = target->IsWindowed() ? static_cast<TWinControl*>(target) : target->Parent();
-  const std::intptr_t activate = pressedWindow ? pressedWindow->Perform(WM_MOUSEACTIVATE) : MA_ACTIVATE;
+  const std::intptr_t activate =
+      pressedWindow ? pressedWindow->Perform(WM_MOUSEACTIVATE) : MA_ACTIVATE;
   if (!f->Active() && activate != MA_NOACTIVATE) f->BringToFront();
   if (QWidget* native = Native(target)) {
     // The edit box and the push button are Qt's own widgets and take their presses themselves.
@@ -305,7 +307,8 @@ void VclHost::PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Sh
   if (!FHeld) FCapture = nullptr;
   if (target && !target->Destroying()) {
     const TPoint local = target->ScreenToClient(Screen);
-    if (Button == mbLeft && target->ClientRect().Contains(local)) Deliver(target, [](TControl* c) { c->Click(); });
+    if (Button == mbLeft && target->ClientRect().Contains(local))
+      Deliver(target, [](TControl* c) { c->Click(); });
     Deliver(target, [&](TControl* c) { c->MouseUp(Button, Shift | FHeld, local.X, local.Y); });
   }
   UpdateHover(Screen);
@@ -354,7 +357,9 @@ QWidget* VclHost::Native(const TControl* C) {
   return it == Natives().end() ? nullptr : it->second.data();
 }
 
-void VclHost::SetNative(const TControl* C, QWidget* W) { Natives()[C] = W; }
+void VclHost::SetNative(const TControl* C, QWidget* W) {
+  Natives()[C] = W;
+}
 
 TWinControl* VclHost::ControlOfNative(const QWidget* W) {
   for (const auto& [control, widget] : Natives())
@@ -362,7 +367,9 @@ TWinControl* VclHost::ControlOfNative(const QWidget* W) {
   return nullptr;
 }
 
-void VclHost::SetActiveControl(TForm* F, TWinControl* C) { F->FActiveControl = C; }
+void VclHost::SetActiveControl(TForm* F, TWinControl* C) {
+  F->FActiveControl = C;
+}
 
 // ---- cursor shapes and hints --------------------------------------------------------------
 
@@ -431,7 +438,8 @@ std::uint16_t VirtualKey(const QKeyEvent* E) {
   const int k = E->key();
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<std::uint16_t>(k);
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<std::uint16_t>(k);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (k - Qt::Key_F1));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+    return static_cast<std::uint16_t>(112 + (k - Qt::Key_F1));
   switch (k) {
     case Qt::Key_Escape:
       return 27;
@@ -476,7 +484,8 @@ std::uint16_t VirtualKey(const QKeyEvent* E) {
   // Other printable keys: the key's character, as the platform's key codes of punctuation are
   // not needed by anything here.
   const QString t = E->text();
-  if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 128) return t[0].toUpper().unicode();
+  if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 128)
+    return t[0].toUpper().unicode();
   return k > 0 && k < 0xFFFF ? static_cast<std::uint16_t>(k & 0xFF) : 0;
 }
 
@@ -528,8 +537,10 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
 
 char32_t RussianLayoutChar(char32_t Latin) {
   // The Russian layout's letters on the keys of the Latin one, unshifted then shifted.
-  static const std::u32string from = U"qwertyuiop[]asdfghjkl;'zxcvbnm,./`QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?~@#$^&|";
-  static const std::u32string to = U"йцукенгшщзхъфывапролджэячсмитьбю.ёЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ,Ё\"№;:?/";
+  static const std::u32string from =
+      U"qwertyuiop[]asdfghjkl;'zxcvbnm,./`QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?~@#$^&|";
+  static const std::u32string to =
+      U"йцукенгшщзхъфывапролджэячсмитьбю.ёЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ,Ё\"№;:?/";
   const auto at = from.find(Latin);
   return at == std::u32string::npos ? Latin : to[at];
 }

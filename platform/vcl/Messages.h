@@ -29,8 +29,9 @@ constexpr std::intptr_t MA_ACTIVATE = 1;
 constexpr std::intptr_t MA_NOACTIVATE = 3;
 
 inline std::intptr_t PointToLParam(TPoint P) {
-  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(P.Y)) << 16) |
-                                    static_cast<std::uint16_t>(P.X));
+  return static_cast<std::intptr_t>(
+      (static_cast<std::uint32_t>(static_cast<std::uint16_t>(P.Y)) << 16) |
+      static_cast<std::uint16_t>(P.X));
 }
 inline TPoint LParamToPoint(std::intptr_t L) {
   return {static_cast<std::int16_t>(L & 0xFFFF), static_cast<std::int16_t>((L >> 16) & 0xFFFF)};

@@ -10,7 +10,9 @@
 
 // ---- TLabel -------------------------------------------------------------------------------
 
-TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 17); }
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetBounds(0, 0, 65, 17);
+}
 
 void TLabel::SetTransparent(bool Value) {
   FTransparent = Value;
@@ -61,9 +63,12 @@ struct NativeWidget {
   QPointer<QWidget> Widget;
 };
 
-TNativeControl::TNativeControl(TComponent* AOwner) : TWinControl(AOwner), FNative(std::make_unique<NativeWidget>()) {}
+TNativeControl::TNativeControl(TComponent* AOwner)
+    : TWinControl(AOwner), FNative(std::make_unique<NativeWidget>()) {}
 
-TNativeControl::~TNativeControl() { delete FNative->Widget.data(); }
+TNativeControl::~TNativeControl() {
+  delete FNative->Widget.data();
+}
 
 namespace {
 
@@ -99,7 +104,8 @@ void TNativeControl::SyncWidget() {
   pal.setColor(QPalette::Button, ToQColor(Color()));
   pal.setColor(QPalette::Text, ToQColor(Font().Color()));
   w->setPalette(pal);
-  if (auto* button = qobject_cast<QPushButton*>(w)) button->setText(QString::fromStdString(Caption()));
+  if (auto* button = qobject_cast<QPushButton*>(w))
+    button->setText(QString::fromStdString(Caption()));
   bool shown = Visible();
   for (TControl* p = Parent(); p && shown; p = p->Parent())
     if (p->Parent()) shown = p->Visible();
@@ -111,8 +117,12 @@ void TNativeControl::BoundsChanged(bool Resized) {
   SyncWidget();
 }
 
-void TNativeControl::VisibleChanged() { SyncWidget(); }
-void TNativeControl::EnabledChanged() { SyncWidget(); }
+void TNativeControl::VisibleChanged() {
+  SyncWidget();
+}
+void TNativeControl::EnabledChanged() {
+  SyncWidget();
+}
 
 // ---- TEdit --------------------------------------------------------------------------------
 
@@ -137,7 +147,8 @@ void TEdit::CreateWidget() {
 }
 
 std::string TEdit::Text() const {
-  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data())) return edit->text().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data()))
+    return edit->text().toStdString();
   return FPendingText;
 }
 
@@ -153,12 +164,14 @@ void TEdit::SetText(const std::string& Value) {
 
 void TEdit::SetMaxLength(int Value) {
   FMaxLength = Value;
-  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data())) edit->setMaxLength(Value > 0 ? Value : 32767);
+  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data()))
+    edit->setMaxLength(Value > 0 ? Value : 32767);
 }
 
 void TEdit::SetBorderStyle(TBorderStyle Value) {
   FBorderStyle = Value;
-  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data())) edit->setFrame(Value == bsSingleBorder);
+  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data()))
+    edit->setFrame(Value == bsSingleBorder);
 }
 
 // ---- TButton ------------------------------------------------------------------------------
@@ -170,6 +183,7 @@ TButton::TButton(TComponent* AOwner) : TNativeControl(AOwner) {
 
 void TButton::CreateWidget() {
   auto* button = new QPushButton(QString::fromStdString(Caption()));
-  QObject::connect(button, &QPushButton::clicked, [this] { VclHost::SafeCall([this] { Click(); }); });
+  QObject::connect(button, &QPushButton::clicked,
+                   [this] { VclHost::SafeCall([this] { Click(); }); });
   FNative->Widget = button;
 }

@@ -14,11 +14,13 @@ std::string Trim(const std::string& S) {
   return S.substr(begin, end - begin);
 }
 
-std::string ReplaceAll(const std::string& S, const std::string& Pattern, const std::string& Replacement) {
+std::string ReplaceAll(const std::string& S, const std::string& Pattern,
+                       const std::string& Replacement) {
   if (S.empty() || Pattern.empty() || Pattern == Replacement) return S;
   std::string out;
   std::size_t from = 0;
-  for (std::size_t at; (at = S.find(Pattern, from)) != std::string::npos; from = at + Pattern.size()) {
+  for (std::size_t at; (at = S.find(Pattern, from)) != std::string::npos;
+       from = at + Pattern.size()) {
     out.append(S, from, at - from);
     out += Replacement;
   }

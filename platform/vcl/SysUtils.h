@@ -18,7 +18,8 @@ class Exception : public std::exception {
 // A file could not be opened, read or written.
 class EInOutError : public Exception {
  public:
-  EInOutError(std::string Message, int ErrorCode) : Exception(std::move(Message)), FErrorCode(ErrorCode) {}
+  EInOutError(std::string Message, int ErrorCode)
+      : Exception(std::move(Message)), FErrorCode(ErrorCode) {}
   int ErrorCode() const { return FErrorCode; }
 
  private:
@@ -37,4 +38,5 @@ std::string AnsiUpperCase(const std::string& S);
 std::string Trim(const std::string& S);
 // Replaces every occurrence of Pattern from left to right; inserted text is never scanned
 // again. An empty S or Pattern, or a Pattern equal to its Replacement, gives S.
-std::string ReplaceAll(const std::string& S, const std::string& Pattern, const std::string& Replacement);
+std::string ReplaceAll(const std::string& S, const std::string& Pattern,
+                       const std::string& Replacement);

@@ -9,9 +9,15 @@ using TColor = std::uint32_t;
 constexpr TColor RGB(int R, int G, int B) {
   return static_cast<TColor>((R & 0xFF) | ((G & 0xFF) << 8) | ((B & 0xFF) << 16));
 }
-constexpr int GetRValue(TColor C) { return static_cast<int>(C & 0xFF); }
-constexpr int GetGValue(TColor C) { return static_cast<int>((C >> 8) & 0xFF); }
-constexpr int GetBValue(TColor C) { return static_cast<int>((C >> 16) & 0xFF); }
+constexpr int GetRValue(TColor C) {
+  return static_cast<int>(C & 0xFF);
+}
+constexpr int GetGValue(TColor C) {
+  return static_cast<int>((C >> 8) & 0xFF);
+}
+constexpr int GetBValue(TColor C) {
+  return static_cast<int>((C >> 16) & 0xFF);
+}
 
 constexpr TColor clBlack = RGB(0, 0, 0);
 constexpr TColor clWhite = RGB(255, 255, 255);
@@ -37,7 +43,9 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom) {
+  return {Left, Top, Right, Bottom};
+}
 inline TRect Bounds(int Left, int Top, int Width, int Height) {
   return {Left, Top, Left + Width, Top + Height};
 }

@@ -89,7 +89,8 @@ void ServeConnection(int Fd) {
   QObject::connect(notifier, &QSocketNotifier::activated, [notifier, buffer, Fd] {
     char chunk[256];
     ssize_t n;
-    while ((n = read(Fd, chunk, sizeof(chunk))) > 0) buffer->append(chunk, static_cast<std::size_t>(n));
+    while ((n = read(Fd, chunk, sizeof(chunk))) > 0)
+      buffer->append(chunk, static_cast<std::size_t>(n));
     for (std::size_t nl; (nl = buffer->find('\n')) != std::string::npos;) {
       const std::string line = buffer->substr(0, nl);
       buffer->erase(0, nl + 1);
@@ -176,7 +177,9 @@ bool SendCommand(HWND Window, const char* Command) {
   return write(Window->Remote, line.data(), line.size()) == static_cast<ssize_t>(line.size());
 }
 
-TForm* LocalForm(HWND Window) { return Window ? dynamic_cast<TForm*>(Window->Local) : nullptr; }
+TForm* LocalForm(HWND Window) {
+  return Window ? dynamic_cast<TForm*>(Window->Local) : nullptr;
+}
 
 }  // namespace
 
@@ -217,7 +220,9 @@ bool GetCursorPos(TPoint* Point) {
   return true;
 }
 
-void SetCapture(TControl* Control) { VclHost::SetCaptureControl(Control); }
+void SetCapture(TControl* Control) {
+  VclHost::SetCaptureControl(Control);
+}
 
 bool ReleaseCapture() {
   VclHost::SetCaptureControl(nullptr);

@@ -1,23 +1,17 @@
 #include "KitTestSupport.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
+#include "TestFiles.h"
 #include "platform/vcl/testing/VclTest.h"
 
 namespace kittest {
 namespace {
 
+// Removed with everything in it when the test program ends.
 std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    auto p =
-        std::filesystem::temp_directory_path() / ("pelorin-kit-tests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const testsupport::TempFolder folder("pelorin-kit-tests");
+  return folder.Path();
 }
 
 void PutLE(std::string& Out, unsigned long Value, int Bytes) {
@@ -70,13 +64,7 @@ std::string WriteStrip(const std::string& Name, int Width, int Height, int Tag) 
 }
 
 void WriteBytes(const std::string& Path, const std::string& Bytes) {
-  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-}
-
-void RemoveTempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Folder(), ignored);
+  testsupport::WriteFile(Path, Bytes);
 }
 
 void KitForm::SetUp() {

@@ -20,7 +20,6 @@ void WriteBmp(const std::string& Path, int Width, int Height,
 // Tag. A control showing it can be read back to the exact column on screen.
 std::string WriteStrip(const std::string& Name, int Width, int Height, int Tag);
 void WriteBytes(const std::string& Path, const std::string& Bytes);
-void RemoveTempFolder();
 
 constexpr TColor FormColour = RGB(1, 2, 3);
 

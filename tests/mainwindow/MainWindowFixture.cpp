@@ -15,22 +15,6 @@ namespace mainwindowtest {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "pelorin-mainwindow-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  FPath = pattern + "/";
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(FPath, ignored);
-}
-
-void WriteFile(const std::string& FileName, const std::string& Bytes) {
-  fs::create_directories(fs::path(FileName).parent_path());
-  std::ofstream(FileName, std::ios::binary) << Bytes;
-}
-
 TempFolder* MainWindow::Folder = nullptr;
 
 void MainWindow::SetUpTestSuite() {

@@ -6,25 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
 #include "app/UnitPTMend.h"
 
 namespace mainwindowtest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it; its
-// path ends with "/", as AppDir does.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
-
-void WriteFile(const std::string& FileName, const std::string& Bytes);
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 // Every test gets a new window, shown and active, with the pointer away from it.
 class MainWindow : public ::testing::Test {

@@ -131,7 +131,7 @@ std::vector<std::uint8_t> MakeBmp(int Bits) {
   Put32(b, 0);
   for (int i = 0; i < paletteSize; ++i) Put32(b, i < 5 ? colours[i] : 0);
   auto index = [&](int x, int y) { return y == 0 ? x : 4; };  // y counted from the top
-  for (int row = h - 1; row >= 0; --row) {                     // bottom-up
+  for (int row = h - 1; row >= 0; --row) {                    // bottom-up
     std::vector<std::uint8_t> line(static_cast<std::size_t>(stride), 0);
     for (int x = 0; x < w; ++x) {
       const int i = index(x, row);
@@ -143,7 +143,8 @@ std::vector<std::uint8_t> MakeBmp(int Bits) {
         line[static_cast<std::size_t>(at + 2)] = static_cast<std::uint8_t>(c >> 16);
       } else {
         const int bit = x * Bits;
-        line[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(i << (8 - Bits - bit % 8));
+        line[static_cast<std::size_t>(bit / 8)] |=
+            static_cast<std::uint8_t>(i << (8 - Bits - bit % 8));
       }
     }
     b.insert(b.end(), line.begin(), line.end());
@@ -152,9 +153,11 @@ std::vector<std::uint8_t> MakeBmp(int Bits) {
 }
 
 std::string WriteFile(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
-  const fs::path p = fs::temp_directory_path() / ("pelorin-gfx-" + std::to_string(getpid()) + "-" + Name);
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
-                                             static_cast<std::streamsize>(Bytes.size()));
+  const fs::path p =
+      fs::temp_directory_path() / ("pelorin-gfx-" + std::to_string(getpid()) + "-" + Name);
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(Bytes.data()),
+             static_cast<std::streamsize>(Bytes.size()));
   return p.string();
 }
 
@@ -188,11 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Bmp, BitmapDepths, ::testing::Values(1, 4, 8, 24, 32));
 TEST(Bitmaps, AFileThatIsNoReadableBitmapRaisesTheInvalidImageErrorAndChangesNothing) {
   TBitmap bmp;
   bmp.LoadFromFile(WriteFile("good.bmp", MakeBmp(24)));
-  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   std::vector<std::uint8_t> truncated = MakeBmp(24);
   truncated.resize(truncated.size() - 10);
-  for (const auto& [name, bytes] : {std::pair{"renamed.bmp", png}, std::pair{"short.bmp", truncated},
-                                    std::pair{"empty.bmp", std::vector<std::uint8_t>{}}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"renamed.bmp", png}, std::pair{"short.bmp", truncated},
+        std::pair{"empty.bmp", std::vector<std::uint8_t>{}}}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(bmp.LoadFromFile(WriteFile(name, bytes)), EInvalidGraphic);
     EXPECT_EQ(bmp.Width(), 4);

@@ -34,7 +34,8 @@ TEST_F(RussianLayout, LatinKeysArriveAsTheLettersOnTheSameKeys) {
   struct Case {
     const char* typed;
     const char* arrives;
-  } cases[] = {{"q", "й"}, {",", "б"}, {"/", "."}, {"Q", "Й"}, {",jh", "бор"}, {"бор", "бор"}, {"`", "ё"}};
+  } cases[] = {{"q", "й"},     {",", "б"},     {"/", "."}, {"Q", "Й"},
+               {",jh", "бор"}, {"бор", "бор"}, {"`", "ё"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     edit->SetText("");

@@ -102,8 +102,9 @@ TEST_F(Layer, EnterAndLeaveFollowThePointerAlsoWhileAButtonIsHeld) {
   vcltest::Press();
   vcltest::MoveTo(b, 80, 5);  // released outside, over the form
   vcltest::Release();
-  const std::vector<std::string> expected = {"A enter",  "A down 5,5",  "A leave", "A enter", "A up 20,5",
-                                             "A leave",  "B enter",     "B down 5,5", "B leave", "B up 80,5"};
+  const std::vector<std::string> expected = {"A enter",   "A down 5,5", "A leave", "A enter",
+                                             "A up 20,5", "A leave",    "B enter", "B down 5,5",
+                                             "B leave",   "B up 80,5"};
   EXPECT_EQ(log, expected);
 }
 
@@ -117,8 +118,9 @@ TEST_F(Layer, ThePressedControlCapturesMovesAndReleaseInItsOwnCoordinates) {
   vcltest::MoveTo(b, 11, 10);  // free again: B gets its own moves
   // A move is delivered before the enter and leave it causes, as the platform's idle-time
   // tracking does.
-  const std::vector<std::string> expected = {"A move 5,5", "A enter", "A down 5,5", "A move 100,10",
-                                             "A leave",  "B enter",    "A up 100,10", "B move 11,10"};
+  const std::vector<std::string> expected = {"A move 5,5",    "A enter",     "A down 5,5",
+                                             "A move 100,10", "A leave",     "B enter",
+                                             "A up 100,10",   "B move 11,10"};
   EXPECT_EQ(log, expected);
 }
 
@@ -268,9 +270,11 @@ TEST(Forms, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
     seen.push_back("form " + std::to_string(Key));
     if (Key == 27) Key = 0;
   };
-  edit->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) { seen.push_back("edit " + std::to_string(Key)); };
+  edit->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+    seen.push_back("edit " + std::to_string(Key));
+  };
   edit->OnKeyPress = [&](TObject*, char32_t& Key) {
-    if (Key == U'x') Key = 0;  // swallowed
+    if (Key == U'x') Key = 0;     // swallowed
     if (Key == U'a') Key = U'b';  // replaced
   };
   f->Show();

@@ -1,5 +1,7 @@
 #include "tests/store/StoreTestSupport.h"
 
+#include "tools/pelorin-db/DatabaseMaintenance.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,31 +21,6 @@ namespace StoreTest {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "pelorin-store-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  FPath = pattern + "/";
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  fs::remove_all(FPath, ignored);
-}
-
-void WriteFile(const std::string& FileName, const std::string& Bytes) {
-  std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + FileName);
-}
-
-std::string ReadFile(const std::string& FileName) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + FileName);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 bool FileExists(const std::string& FileName) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(FileName, ignored));
@@ -57,31 +34,17 @@ std::vector<std::string> FolderListing(const std::string& Folder) {
   return names;
 }
 
-namespace {
-
-std::unique_ptr<ADODB::Connection> Connect(const std::string& FileName,
-                                           const std::string& Password) {
-  auto connection = ADODB::CreateOleObject<ADODB::Connection>("ADODB.Connection");
-  connection->SetProvider(ADODB::JetProvider);
-  connection->Properties("Data Source").SetValue(FileName);
-  connection->Properties("Jet OLEDB:Database Password").SetValue(Password);
-  connection->Open();
-  return connection;
-}
-
-}  // namespace
-
 void MakeDatabase(const std::string& FileName, const std::string& Password,
                   const std::vector<std::string>& Statements) {
   ADODB::CreateDatabase(FileName, Password);
-  auto connection = Connect(FileName, Password);
+  auto connection = PelorinDb::OpenDatabase(FileName, Password);
   for (const std::string& statement : Statements) connection->Execute(statement);
   connection->Close();
 }
 
 std::map<int, ADODB::Variant> StoredArticles(const std::string& FileName,
                                              const std::string& Password) {
-  auto connection = Connect(FileName, Password);
+  auto connection = PelorinDb::OpenDatabase(FileName, Password);
   ADODB::Recordset rows;
   rows.Open("SELECT ElementID, ElementHTMLSource FROM Elements", connection.get());
   std::map<int, ADODB::Variant> stored;

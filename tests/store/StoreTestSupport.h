@@ -5,26 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "platform/ado/ADODB.h"
 
 namespace StoreTest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  // Ends with "/", as AppDir does.
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
-
-void WriteFile(const std::string& FileName, const std::string& Bytes);
-std::string ReadFile(const std::string& FileName);
+using TempDir = testsupport::TempFolder;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 bool FileExists(const std::string& FileName);
 std::vector<std::string> FolderListing(const std::string& Folder);
 

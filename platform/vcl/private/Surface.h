@@ -38,10 +38,18 @@ struct CanvasSurface {
 };
 
 QFont ToQFont(const TFont& Font);
-inline QColor ToQColor(TColor C) { return QColor(GetRValue(C), GetGValue(C), GetBValue(C)); }
-inline TColor FromQRgb(QRgb C) { return RGB(qRed(C), qGreen(C), qBlue(C)); }
-inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
-inline TRect FromQRect(const QRect& R) { return {R.left(), R.top(), R.left() + R.width(), R.top() + R.height()}; }
+inline QColor ToQColor(TColor C) {
+  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+inline TColor FromQRgb(QRgb C) {
+  return RGB(qRed(C), qGreen(C), qBlue(C));
+}
+inline QRect ToQRect(const TRect& R) {
+  return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
+inline TRect FromQRect(const QRect& R) {
+  return {R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
+}
 
 struct TBitmap::Image {
   QImage Pixels;

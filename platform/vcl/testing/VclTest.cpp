@@ -30,7 +30,9 @@ void Start() {
   Application->Initialize();
   vclclock::SetManual(true);
   VclHost::SetFakeCursor(Pointer());
-  Application->OnException = [](TObject*, const std::exception& e) { Errors().push_back(e.what()); };
+  Application->OnException = [](TObject*, const std::exception& e) {
+    Errors().push_back(e.what());
+  };
 }
 
 std::vector<std::string> TakeErrors() {
@@ -45,13 +47,21 @@ void MoveToScreen(TPoint Screen) {
   VclHost::PointerMoved(Screen, 0);
 }
 
-void MoveTo(TControl* Control, int X, int Y) { MoveToScreen(Control->ClientToScreen({X, Y})); }
+void MoveTo(TControl* Control, int X, int Y) {
+  MoveToScreen(Control->ClientToScreen({X, Y}));
+}
 
-TPoint Cursor() { return Pointer(); }
+TPoint Cursor() {
+  return Pointer();
+}
 
-void Press(TMouseButton Button, TShiftState Shift) { VclHost::PointerPressed(Pointer(), Button, Shift); }
+void Press(TMouseButton Button, TShiftState Shift) {
+  VclHost::PointerPressed(Pointer(), Button, Shift);
+}
 
-void Release(TMouseButton Button, TShiftState Shift) { VclHost::PointerReleased(Pointer(), Button, Shift); }
+void Release(TMouseButton Button, TShiftState Shift) {
+  VclHost::PointerReleased(Pointer(), Button, Shift);
+}
 
 void ClickAt(TControl* Control, int X, int Y) {
   MoveTo(Control, X, Y);
@@ -95,7 +105,9 @@ void TypeText(const std::string& Utf8) {
   }
 }
 
-void AdvanceClock(int Ms) { vclclock::Advance(Ms); }
+void AdvanceClock(int Ms) {
+  vclclock::Advance(Ms);
+}
 
 void PaintAll() {
   for (int i = 0; i < Screen->FormCount(); ++i) {
@@ -125,7 +137,9 @@ TColor PixelOf(TControl* Control, int X, int Y) {
   return Pixel(f, o.X + X, o.Y + Y);
 }
 
-void Activate(TForm* Form) { VclHost::FormActivated(Form, true); }
+void Activate(TForm* Form) {
+  VclHost::FormActivated(Form, true);
+}
 
 void DeactivateAll() {
   if (TForm* f = Screen->ActiveForm()) VclHost::FormActivated(f, false);

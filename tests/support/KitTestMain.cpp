@@ -1,3 +1,5 @@
+// The main of the tests of controls and windows: the toolkit started headless and the kit's
+// shared bitmaps made before any test, freed after the last.
 #include <gtest/gtest.h>
 
 #include "controls/VyrMMBaseControl.h"
