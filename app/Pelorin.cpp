@@ -31,6 +31,7 @@ int main() {
     ShowWindow(running, SW_SHOWNORMAL);
     SetForegroundWindow(running);
   } else {
+    PrepareArticleDatabase();
     Application->Initialize();
     Application->SetTitle("ПЕЛОРИН");
     Application->CreateForm<TFormPTMend>();

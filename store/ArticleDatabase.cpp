@@ -16,6 +16,10 @@ std::string ArticleDatabaseFile(const std::string& Folder) {
   return Folder + "Pelorin.mdb";
 }
 
+void PrepareArticleDatabase() {
+  ADODB::PoolSession(ArticleDatabaseFile(AppDir), DatabasePassword());
+}
+
 void OpenArticleDatabase() {
   ArticleConnection = ADODB::CreateOleObject<ADODB::Connection>("adodb.connection");
   ArticleConnection->SetProvider("Microsoft.Jet.OLEDB.4.0");

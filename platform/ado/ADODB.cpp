@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <optional>
+#include <string>
 
 namespace ADODB {
 
@@ -177,18 +180,10 @@ Property& Connection::Properties(const std::string& Name) {
   RaiseItemNotFound();
 }
 
-void Connection::Open() {
-  if (FDb) RaiseOpen();
-  if (!SameText(FProvider, JetProvider))
-    Raise("Provider cannot be found. It may not be properly installed. (provider '" + FProvider +
-              "'; served: " + JetProvider + ")",
-          adErrProviderNotFound);
-  const std::string& file = Properties(DataSource).Value();
-  const std::string& password = Properties(DatabasePassword).Value();
-  CheckDatabaseFile(file);
-  // The engine takes an empty key for "not encrypted", and such files were refused above.
-  if (password.empty()) Raise("Not a valid password: the database password is empty.");
+namespace {
 
+// Opens an existing encrypted file and proves the password on its first page.
+sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password) {
   // Without SQLITE_OPEN_CREATE a file that vanished meanwhile is reported, never made anew.
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -219,7 +214,63 @@ void Connection::Open() {
     fail("The database '" + file + "' is damaged: " + sqlite3_errstr(rc) + ".");
   if (rc != SQLITE_OK)
     fail("Could not open the database '" + file + "': " + sqlite3_errmsg(db) + ".");
-  FDb = db;
+  return db;
+}
+
+// The provider's session pool: one open started ahead of time, on a thread of its own, so that
+// the key derivation (most of the time an open takes) runs while the program starts up.
+struct PooledSession {
+  std::string File;
+  std::string Password;
+  std::future<sqlite3*> Db;
+};
+
+std::optional<PooledSession>& Pool() {
+  static std::optional<PooledSession> pool;
+  return pool;
+}
+
+// The pooled session when it is for this file and password; any other is closed. Either way
+// the pool is empty afterwards.
+sqlite3* TakePooledSession(const std::string& file, const std::string& password) {
+  std::optional<PooledSession>& pool = Pool();
+  if (!pool) return nullptr;
+  sqlite3* db = pool->Db.get();
+  const bool same = pool->File == file && pool->Password == password;
+  pool.reset();
+  if (same) return db;
+  sqlite3_close_v2(db);
+  return nullptr;
+}
+
+}  // namespace
+
+void PoolSession(const std::string& FileName, const std::string& Password) {
+  if (Pool() || FileName.empty() || Password.empty()) return;
+  Pool() = PooledSession{FileName, Password,
+                         std::async(std::launch::async, [FileName, Password]() -> sqlite3* {
+                           try {
+                             return OpenEncryptedFile(FileName, Password);
+                           } catch (const std::exception&) {
+                             // The open proper reports what went wrong.
+                             return nullptr;
+                           }
+                         })};
+}
+
+void Connection::Open() {
+  if (FDb) RaiseOpen();
+  if (!SameText(FProvider, JetProvider))
+    Raise("Provider cannot be found. It may not be properly installed. (provider '" + FProvider +
+              "'; served: " + JetProvider + ")",
+          adErrProviderNotFound);
+  const std::string& file = Properties(DataSource).Value();
+  const std::string& password = Properties(DatabasePassword).Value();
+  CheckDatabaseFile(file);
+  // The engine takes an empty key for "not encrypted", and such files were refused above.
+  if (password.empty()) Raise("Not a valid password: the database password is empty.");
+  sqlite3* db = TakePooledSession(file, password);
+  FDb = db ? db : OpenEncryptedFile(file, password);
 }
 
 void Connection::Execute(const std::string& CommandText, const std::vector<Variant>& Params) {

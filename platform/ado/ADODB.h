@@ -136,6 +136,11 @@ class OleRef {
   std::unique_ptr<T> FObject;
 };
 
+// Starts opening FileName with Password in the background, so that the next Connection::Open
+// finds the key already derived when it names the same file and password. Errors are left to
+// that Open to report; an Open of another file closes the pooled session unused.
+void PoolSession(const std::string& FileName, const std::string& Password);
+
 // Makes a new, empty database file encrypted with Password; refuses a file that exists.
 void CreateDatabase(const std::string& FileName, const std::string& Password);
 

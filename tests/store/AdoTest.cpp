@@ -155,6 +155,29 @@ TEST(AdoConnection, UnencryptedDatabaseIsReported) {
   ExpectOpenFails(file, Password, "not encrypted");
 }
 
+TEST(AdoConnection, APooledSessionServesTheNextOpenOfTheSameFileAndPassword) {
+  TempDir dir;
+  const std::string file = MakeElements(dir);
+  PoolSession(file, Password);
+  auto connection = NewConnection(file, Password);
+  connection->Open();
+  ADODB::Recordset rows;
+  rows.Open("SELECT * FROM Elements", connection.get());
+  EXPECT_FALSE(rows.Eof());
+  rows.Close();
+  connection->Close();
+  // Pooled with a wrong password, or for another file: the open reports as it always does.
+  PoolSession(file, OtherPassword);
+  ExpectOpenFails(file, OtherPassword, "Not a valid password");
+  PoolSession(dir.Path() + "other.mdb", Password);
+  auto again = NewConnection(file, Password);
+  again->Open();
+  EXPECT_TRUE(again->IsOpen());
+  PoolSession(file, Password);
+  ExpectOpenFails(file, OtherPassword, "Not a valid password");
+  EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Pelorin.mdb"});
+}
+
 TEST(AdoConnection, FolderIsReported) {
   TempDir dir;
   ExpectOpenFails(dir.Path(), Password, "it is a folder");
