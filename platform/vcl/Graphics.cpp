@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "platform/vcl/private/Surface.h"
 
@@ -39,7 +40,9 @@ const std::map<std::string, QString>& FontFamilies() {
 
 }  // namespace
 
-QFont ToQFont(const TFont& Font) {
+namespace {
+
+QFont MakeQFont(const TFont& Font) {
   std::string key = Font.Name();
   std::transform(key.begin(), key.end(), key.begin(),
                  [](unsigned char c) { return std::tolower(c); });
@@ -55,6 +58,29 @@ QFont ToQFont(const TFont& Font) {
   f.setStrikeOut(Font.Style() & fsStrikeOut);
   f.setHintingPreference(QFont::PreferFullHinting);
   return f;
+}
+
+struct CachedFont {
+  QFont Font;
+  QFontMetrics Metrics;
+};
+
+// Painting asks for the same few fonts over and over; finding a font is not cheap.
+const CachedFont& FindFont(const TFont& Font) {
+  static std::map<std::tuple<std::string, int, TFontStyles>, CachedFont> cache;
+  const auto key = std::make_tuple(Font.Name(), Font.Height(), Font.Style());
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    QFont f = MakeQFont(Font);
+    it = cache.emplace(key, CachedFont{f, QFontMetrics(f)}).first;
+  }
+  return it->second;
+}
+
+}  // namespace
+
+QFont ToQFont(const TFont& Font) {
+  return FindFont(Font).Font;
 }
 
 // ---- canvas ------------------------------------------------------------------------------
@@ -131,11 +157,12 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   if (Text.empty() || R.IsEmpty()) return;
-  const QFont font = ToQFont(FFont);
+  const CachedFont& cached = FindFont(FFont);
+  const QFont& font = cached.Font;
+  const QFontMetrics& fm = cached.Metrics;
   const QString text = QString::fromStdString(Text);
   Paint(*FSurface, ToQRect(R), [&](QPainter& p) {
     p.setClipRect(ToQRect(R), Qt::IntersectClip);
-    QFontMetrics fm(font);
     if (FBrush.Style != bsClear)
       p.fillRect(QRect(X, Y, fm.horizontalAdvance(text), fm.height()), ToQColor(FBrush.Color));
     p.setFont(font);
@@ -145,11 +172,11 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
 }
 
 int TCanvas::TextWidth(const std::string& Text) {
-  return QFontMetrics(ToQFont(FFont)).horizontalAdvance(QString::fromStdString(Text));
+  return FindFont(FFont).Metrics.horizontalAdvance(QString::fromStdString(Text));
 }
 
 int TCanvas::TextHeight(const std::string&) {
-  return QFontMetrics(ToQFont(FFont)).height();
+  return FindFont(FFont).Metrics.height();
 }
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) {
@@ -158,14 +185,18 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
   QImage* srcImage = src.Target ? src.Target() : nullptr;
   if (!srcImage || srcImage->isNull()) return;
   QPoint srcOrigin = src.Origin ? src.Origin() : QPoint();
-  // A copy first, so that copying within one surface reads the pixels as they were.
-  const QImage piece = srcImage->copy(ToQRect(SourceRect).translated(srcOrigin));
+  const QRect from = ToQRect(SourceRect).translated(srcOrigin);
+  // Copying within one surface reads the pixels as they were before the copy began.
+  QImage* target = FSurface->Target ? FSurface->Target() : nullptr;
+  const QImage piece = target == srcImage ? srcImage->copy(from) : QImage();
+  const QImage& source = piece.isNull() ? *srcImage : piece;
+  const QRect sourceArea = piece.isNull() ? from : piece.rect();
   Paint(*FSurface, ToQRect(Dest), [&](QPainter& p) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())
-      p.drawImage(QPoint(Dest.Left, Dest.Top), piece);
+      p.drawImage(QPoint(Dest.Left, Dest.Top), source, sourceArea);
     else
-      p.drawImage(ToQRect(Dest), piece);
+      p.drawImage(ToQRect(Dest), source, sourceArea);
   });
 }
 

@@ -36,7 +36,7 @@ void TLabel::SetCaption(const std::string& Value) {
 
 void TLabel::AdjustSize() {
   if (!FAutoSize) return;
-  QFontMetrics fm(ToQFont(const_cast<TLabel*>(this)->Font()));
+  const QFontMetrics fm(ToQFont(Font()));
   SetBounds(Left(), Top(), fm.horizontalAdvance(QString::fromStdString(Caption())), fm.height());
 }
 
