@@ -288,10 +288,11 @@ TModalResult TForm::ShowModal() {
   FModal = false;
   for (TForm* f : disabled) f->SetEnabled(true);
   Screen->SetCursor(saved);
-  if (!disabled.empty()) disabled.front()->BringToFront();
-  if (Application->MainForm() && Application->MainForm() != this &&
-      Application->MainForm()->Visible())
-    Application->MainForm()->BringToFront();
+  // The window that was in use before comes back to the front.
+  TForm* back = Application->MainForm();
+  if (!back || back == this || !back->Visible())
+    back = disabled.empty() ? nullptr : disabled.front();
+  if (back) back->BringToFront();
   return FModalResult;
 }
 
