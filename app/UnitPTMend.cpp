@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "elements/TableLayout.h"
 #include "elements/VyrPTMConst.h"
 #include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/SysUtils.h"
@@ -16,34 +17,6 @@ namespace {
 const std::u32string RussianLetters = U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
 
 const std::string CellName = "VyrChemElement";
-
-// A run of cells side by side in the main grid: from column Column on, elements First to
-// First + Count - 1.
-struct GridRun {
-  int Row, Column, First, Count;
-};
-
-constexpr GridRun MainGrid[] = {
-    {0, 6, 1, 2},  {1, 0, 3, 8},  {2, 0, 11, 8}, {3, 0, 19, 10}, {4, 0, 29, 8}, {5, 0, 37, 10},
-    {6, 0, 47, 8}, {7, 0, 55, 3}, {7, 3, 72, 7}, {8, 0, 79, 8},  {9, 0, 87, 3}, {9, 3, 104, 6},
-};
-
-// The lanthanides and the actinides, each in a row of narrower cells at the foot.
-struct FootRow {
-  int Top, First;
-};
-constexpr FootRow FootRows[] = {{482, 58}, {526, 90}};
-constexpr int FootCount = 14;
-
-TRect CellBounds(int Number) {
-  for (const GridRun& run : MainGrid)
-    if (Number >= run.First && Number < run.First + run.Count)
-      return Bounds(72 + 50 * (run.Column + Number - run.First), 168 + 30 * run.Row, 50, 30);
-  for (const FootRow& row : FootRows)
-    if (Number >= row.First && Number < row.First + FootCount)
-      return Bounds(40 + 38 * (Number - row.First), row.Top, 38, 30);
-  return {};
-}
 
 TFont MakeFont(const char* Name, int Height, TFontStyles Style, TColor Color, int Charset) {
   TFont font;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "elements/TableLayout.h"
 #include "elements/VyrPTMConst.h"
 
 namespace {
@@ -96,6 +97,23 @@ TEST(ElementTable, BorIsTheOnlyNameThatBeginsAnotherName) {
       }
     }
   EXPECT_EQ(pairs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableLayout, PlacesCellsByPeriodAndGroup) {
+  struct Case {
+    int Number, Left, Top, Width;
+  } cases[] = {{1, 372, 168, 50},   {2, 422, 168, 50},  {57, 172, 378, 50}, {72, 222, 378, 50},
+               {58, 40, 482, 38},   {71, 534, 482, 38}, {90, 40, 526, 38},  {103, 534, 526, 38},
+               {109, 472, 438, 50}, {28, 522, 258, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Number);
+    EXPECT_EQ(CellBounds(c.Number), Bounds(c.Left, c.Top, c.Width, 30));
+  }
+  for (int n : {0, -1, 110}) EXPECT_TRUE(CellBounds(n).IsEmpty());
 }
 
 }  // namespace
