@@ -21,7 +21,13 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+bool IsScalarValue(char32_t cp) {
+  return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
+  // Surrogates and values past U+10FFFF have no well-formed encoding.
+  if (!IsScalarValue(cp)) cp = 0xFFFD;
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -39,7 +45,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes decode as U+FFFD.
+// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes decode as U+FFFD. Only
+// the shortest form of a scalar value counts: an overlong "\xC0\xAF" must not slip a '/'
+// past a check made on the bytes, nor a surrogate reach the text.
 char32_t NextCodePoint(const std::string& s, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = byte(i);
@@ -60,6 +68,11 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
       return 0xFFFD;
     }
     cp = (cp << 6) | (b & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[extra] || !IsScalarValue(cp)) {
+    ++i;
+    return 0xFFFD;
   }
   i += static_cast<std::size_t>(extra) + 1;
   return cp;

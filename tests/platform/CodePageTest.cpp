@@ -1,0 +1,56 @@
+// Decoding UTF-8 that is not well formed, and the code page 1251 conversions over it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/vcl/CodePage1251.h"
+
+namespace {
+
+struct DecodeCase {
+  const char* Name;
+  std::string Bytes;
+  std::u32string Decoded;  // one U+FFFD for each byte that starts no well-formed sequence
+  std::string Cp1251;      // '?' for each of those, and for what the code page lacks
+};
+
+void PrintTo(const DecodeCase& C, std::ostream* Out) {
+  *Out << C.Name;
+}
+
+class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Utf8Decoding, TakesOnlyTheShortestFormOfAScalarValue) {
+  const DecodeCase& c = GetParam();
+  EXPECT_EQ(Utf8ToUtf32(c.Bytes), c.Decoded);
+  // What cannot be decoded cannot come back as a character of the code page either.
+  EXPECT_EQ(Utf8ToCp1251(c.Bytes), c.Cp1251);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Decoding,
+    ::testing::Values(
+        DecodeCase{"WellFormed", "a\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80",
+                   U"a\u0416\u20AC\U0001F600", "a\xC6\x88?"},
+        DecodeCase{"OverlongSlashInTwoBytes", "\xC0\xAF", U"\uFFFD\uFFFD", "??"},
+        DecodeCase{"OverlongSlashInThreeBytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD", "???"},
+        DecodeCase{"OverlongInFourBytes", "\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD", "????"},
+        DecodeCase{"HighSurrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD", "???"},
+        DecodeCase{"LowSurrogateFoundByTheFuzzer", "\xED\xAA\x8A\x86", U"\uFFFD\uFFFD\uFFFD\uFFFD",
+                   "????"},
+        DecodeCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD", "????"},
+        DecodeCase{"LastCodePoint", "\xF4\x8F\xBF\xBF", U"\U0010FFFF", "?"},
+        DecodeCase{"CutShort", "\xD0", U"\uFFFD", "?"},
+        DecodeCase{"ContinuationAlone", "\x80x", U"\uFFFDx", "?x"},
+        DecodeCase{"LeadWithoutContinuation", "\xE2\x82x", U"\uFFFD\uFFFDx", "??x"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Utf8Encoding, WritesU_FFFDForWhatHasNoEncoding) {
+  EXPECT_EQ(Utf32ToUtf8(U"a"), "a");
+  EXPECT_EQ(Utf32ToUtf8(std::u32string{0xD800, 0xDFFF, 0x110000, 0x7FFFFFFF}),
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(Utf32ToUtf8(U"\U0010FFFF"), "\xF4\x8F\xBF\xBF");
+}
+
+}  // namespace
