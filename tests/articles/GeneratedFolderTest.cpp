@@ -164,7 +164,8 @@ TEST_F(GeneratedFolder, ContradictionsInTheDataAreLeftOut) {
 TEST_F(GeneratedFolder, IronsFiguresInRussianForm) {
   std::string html = Article(26);
   for (const char* part :
-       {"<td>55,845&nbsp;а.&nbsp;е.&nbsp;м.</td>", "<td>[Ar] 3d<sup>6</sup> 4s<sup>2</sup></td>",
+       {"<td>55,845&nbsp;а.&nbsp;е.&nbsp;м.</td>", "<td>[Ar] <span class=\"term\">3d<sup>6</sup></span> <span "
+        "class=\"term\">4s<sup>2</sup></span></td>",
         "<td>1,83</td>", "<td>125&nbsp;пм</td>", "<td>205&nbsp;пм</td>", "<td>7,9024&nbsp;эВ</td>",
         "<td>1808&nbsp;К (1535&nbsp;°С)</td>", "<td>3023&nbsp;К (2750&nbsp;°С)</td>",
         "элемент известен с древности", "K&nbsp;— 2, L&nbsp;— 8, M&nbsp;— 14, N&nbsp;— 2",
@@ -212,7 +213,7 @@ TEST(GeneratorRun, WritesWhatTheDataHasAndNothingElse) {
   EXPECT_TRUE(Has(iron, "<td>7,874&nbsp;г/см&#179;</td>"));
   EXPECT_TRUE(Has(iron, "<td>3023&nbsp;К (2750&nbsp;°С)</td>"));
   EXPECT_TRUE(Has(iron, "Gottfried M&#252;nzenberg и другие"));
-  EXPECT_TRUE(Has(iron, "1s<sup>2</sup> 2s<sup>2</sup>"));
+  EXPECT_TRUE(Has(iron, "1s<sup>2</sup></span> <span class=\"term\">2s<sup>2</sup>"));
   for (const char* absent :
        {"Температура плавления", "Электроотрицательность", "радиус", "ионизации", "Год открытия"})
     EXPECT_FALSE(Has(iron, absent)) << absent;
