@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "elements/TableLayout.h"
 #include "elements/VyrPTMConst.h"
 #include "tools/articles/ElementPictures.h"
 
@@ -215,6 +217,52 @@ TEST(SavePicture, ReportsAFolderThatIsNotThere) {
   EXPECT_FALSE(SavePicture(DrawElementCell(ElementTable(1), kScale),
                            dir.filePath(QStringLiteral("no/such/cell.png")), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The middle of element n's cell in the small table: the window's bounds, scaled as drawn.
+QPoint PlaceMiddle(int n) {
+  TRect all = CellBounds(1);
+  for (int k = 2; k <= ElementCount; ++k) {
+    const TRect r = CellBounds(k);
+    all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
+           std::max(all.Bottom, r.Bottom)};
+  }
+  const TRect r = CellBounds(n);
+  return {2 + static_cast<int>(std::lround(((r.Left + r.Right) / 2.0 - all.Left) * 0.3)),
+          2 + static_cast<int>(std::lround(((r.Top + r.Bottom) / 2.0 - all.Top) * 0.3))};
+}
+
+TEST(TablePlace, OnlyTheElementsOwnCellIsDarkAndFramed) {
+  const QImage first = DrawTablePlace(ElementTable(1)).Image;
+  for (int n = 1; n <= ElementCount; ++n) {
+    const QImage img = DrawTablePlace(ElementTable(n)).Image;
+    ASSERT_EQ(img.size(), first.size()) << n;
+    int dark = 0;
+    for (int k = 1; k <= ElementCount; ++k) {
+      const bool own = k == n;
+      const QRgb p = img.pixel(PlaceMiddle(k));
+      // Every family's dark colour is darker than any light one.
+      EXPECT_EQ(qGray(p) < 140, own) << n << ": cell of " << k;
+      dark += qGray(p) < 140;
+    }
+    EXPECT_EQ(dark, 1) << n;
+    // The frame: a pixel just outside the cell on the left and on the top.
+    const TRect r = CellBounds(n);
+    const QPoint m = PlaceMiddle(n);
+    const int halfWidth = static_cast<int>(std::lround(r.Width() * 0.3 / 2));
+    int framed = 0;
+    for (int x = m.x() - halfWidth - 2; x <= m.x() - halfWidth + 1; ++x)
+      framed += QColor(img.pixel(x, m.y())) == kFrame;
+    EXPECT_GE(framed, 1) << n;
+  }
+  EXPECT_GT(first.width(), 150);
+  EXPECT_LT(first.width(), 200);
+  EXPECT_GT(first.height(), 100);
+  EXPECT_LT(first.height(), 140);
 }
 
 }  // namespace

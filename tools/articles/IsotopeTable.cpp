@@ -47,8 +47,10 @@ std::optional<Significand> ParseScientific(std::string_view text) {
     if (i == text.size()) return std::nullopt;
     int e = 0;
     for (; i < text.size(); ++i) {
-      if (text[i] < '0' || text[i] > '9' || e > 999) return std::nullopt;
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
       e = e * 10 + (text[i] - '0');
+      // Far beyond any time there is, and within what a double holds.
+      if (e > 200) return std::nullopt;
     }
     s.Exponent += negative ? -e : e;
   }
@@ -194,7 +196,9 @@ IsotopeRow MakeRow(const BodrIsotope& iso, const std::string& who,
 std::optional<double> HalfLifeSeconds(std::string_view figure, HalfLifeUnit unit) {
   std::optional<Significand> s = ParseScientific(figure);
   if (!s) return std::nullopt;
-  return Value(*s) * (unit == HalfLifeUnit::Years ? kSecondsPerYear : 1.0);
+  const double seconds = Value(*s) * (unit == HalfLifeUnit::Years ? kSecondsPerYear : 1.0);
+  if (!std::isfinite(seconds) || seconds <= 0) return std::nullopt;
+  return seconds;
 }
 
 std::optional<std::string> HalfLifeText(std::string_view figure, HalfLifeUnit unit) {
@@ -202,9 +206,10 @@ std::optional<std::string> HalfLifeText(std::string_view figure, HalfLifeUnit un
   if (!s) return std::nullopt;
   if (unit == HalfLifeUnit::Years && Value(*s) >= 1) return Years(*s);
 
-  // Seconds carry more digits than the evaluations they were converted from.
-  const int digits = std::min<int>(3, static_cast<int>(s->Digits.size()));
-  const double seconds = *HalfLifeSeconds(figure, unit);
+  // Seconds carry more digits than the evaluations they were converted from; three are what a
+  // reader takes in, and trailing zeros of the rounding are dropped.
+  constexpr int digits = 3;
+  double seconds = *HalfLifeSeconds(figure, unit);
   if (seconds >= kSecondsPerYear) {
     std::optional<Significand> y = Rounded(seconds / kSecondsPerYear, digits);
     return y ? std::optional<std::string>(Years(*y)) : std::nullopt;
@@ -218,9 +223,10 @@ std::optional<std::string> HalfLifeText(std::string_view figure, HalfLifeUnit un
   for (;;) {
     std::optional<Significand> r = Rounded(seconds / kUnits[u].Seconds, digits);
     if (!r) return std::nullopt;
-    // 59.96 s rounds to a minute, which reads better as "1 мин" than "60,0 с".
+    // 59.97 s rounds to 60,0 s, which reads as "1 мин": the rounded figure moves up a unit.
     const double next = u + 1 < std::size(kUnits) ? kUnits[u + 1].Seconds : kSecondsPerYear;
     if (Value(*r) * kUnits[u].Seconds >= next * (1 - 1e-12)) {
+      seconds = Value(*r) * kUnits[u].Seconds;
       if (u + 1 < std::size(kUnits)) {
         ++u;
         continue;
