@@ -168,7 +168,7 @@ TEST(NameOrigin, EveryElementOfTheDataHasItsRussianSentence) {
     const std::string& english = data.Elements.at(n).NameOrigin;
     ASSERT_FALSE(english.empty()) << n;
     std::vector<std::string> warnings;
-    std::optional<std::string> russian = NameOriginRussian(n, english, warnings);
+    std::optional<std::string> russian = NameOriginRussian(n, english, "x", warnings);
     ASSERT_TRUE(russian) << n << ": " << (warnings.empty() ? "" : warnings[0]);
     contradictions += static_cast<int>(warnings.size());
     // Cyrillic throughout; the data's own words only in italics, its quotes gone.
@@ -182,15 +182,15 @@ TEST(NameOrigin, EveryElementOfTheDataHasItsRussianSentence) {
 
 TEST(NameOrigin, OnlyForTheTextItWasTranslatedFrom) {
   std::vector<std::string> warnings;
-  EXPECT_EQ(NameOriginRussian(26, "Latin 'ferrum'", warnings),
+  EXPECT_EQ(NameOriginRussian(26, "Latin 'ferrum'", "Fe", warnings),
             std::optional<std::string>("От латинского <i>ferrum</i>."));
   EXPECT_TRUE(warnings.empty());
-  EXPECT_FALSE(NameOriginRussian(26, "Latin 'ferrum', iron", warnings));
+  EXPECT_FALSE(NameOriginRussian(26, "Latin 'ferrum', iron", "Fe", warnings));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("no translation"), std::string::npos);
   warnings.clear();
-  EXPECT_FALSE(NameOriginRussian(26, "", warnings));  // the data says nothing: no sentence
-  EXPECT_FALSE(NameOriginRussian(110, "Named after Darmstadt", warnings));
+  EXPECT_FALSE(NameOriginRussian(26, "", "Fe", warnings));  // the data says nothing: no sentence
+  EXPECT_FALSE(NameOriginRussian(110, "Named after Darmstadt", "Ds", warnings));
   EXPECT_EQ(warnings.size(), 1u);
 }
 

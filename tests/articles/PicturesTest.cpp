@@ -223,17 +223,25 @@ TEST(SavePicture, ReportsAFolderThatIsNotThere) {
 
 namespace {
 
-// The middle of element n's cell in the small table: the window's bounds, scaled as drawn.
-QPoint PlaceMiddle(int n) {
+TRect AllCells() {
   TRect all = CellBounds(1);
   for (int k = 2; k <= ElementCount; ++k) {
     const TRect r = CellBounds(k);
     all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
            std::max(all.Bottom, r.Bottom)};
   }
+  return all;
+}
+
+// The middle of element n's cell in the small table: the window's bounds, scaled as the
+// picture's width says, within its two-pixel margin.
+QPoint PlaceMiddle(int n, const QImage& img, double* scale = nullptr) {
+  const TRect all = AllCells();
+  const double s = (img.width() - 4.0) / all.Width();
+  if (scale) *scale = s;
   const TRect r = CellBounds(n);
-  return {2 + static_cast<int>(std::lround(((r.Left + r.Right) / 2.0 - all.Left) * 0.3)),
-          2 + static_cast<int>(std::lround(((r.Top + r.Bottom) / 2.0 - all.Top) * 0.3))};
+  return {2 + static_cast<int>(std::lround(((r.Left + r.Right) / 2.0 - all.Left) * s)),
+          2 + static_cast<int>(std::lround(((r.Top + r.Bottom) / 2.0 - all.Top) * s))};
 }
 
 TEST(TablePlace, OnlyTheElementsOwnCellIsDarkAndFramed) {
@@ -244,7 +252,7 @@ TEST(TablePlace, OnlyTheElementsOwnCellIsDarkAndFramed) {
     int dark = 0;
     for (int k = 1; k <= ElementCount; ++k) {
       const bool own = k == n;
-      const QRgb p = img.pixel(PlaceMiddle(k));
+      const QRgb p = img.pixel(PlaceMiddle(k, img));
       // Every family's dark colour is darker than any light one.
       EXPECT_EQ(qGray(p) < 140, own) << n << ": cell of " << k;
       dark += qGray(p) < 140;
@@ -252,17 +260,21 @@ TEST(TablePlace, OnlyTheElementsOwnCellIsDarkAndFramed) {
     EXPECT_EQ(dark, 1) << n;
     // The frame: a pixel just outside the cell on the left and on the top.
     const TRect r = CellBounds(n);
-    const QPoint m = PlaceMiddle(n);
-    const int halfWidth = static_cast<int>(std::lround(r.Width() * 0.3 / 2));
+    double scale = 0;
+    const QPoint m = PlaceMiddle(n, img, &scale);
+    const int halfWidth = static_cast<int>(std::lround(r.Width() * scale / 2));
     int framed = 0;
     for (int x = m.x() - halfWidth - 2; x <= m.x() - halfWidth + 1; ++x)
       framed += QColor(img.pixel(x, m.y())) == kFrame;
     EXPECT_GE(framed, 1) << n;
   }
-  EXPECT_GT(first.width(), 150);
-  EXPECT_LT(first.width(), 200);
-  EXPECT_GT(first.height(), 100);
-  EXPECT_LT(first.height(), 140);
+  // Small enough to stand beside the largest shell diagram in the article's width, with the
+  // window's proportions.
+  const TRect all = AllCells();
+  EXPECT_LE(first.width(), 250);
+  EXPECT_GE(first.width(), 150);
+  EXPECT_NEAR(double(first.height() - 4) / (first.width() - 4), double(all.Height()) / all.Width(),
+              0.02);
 }
 
 }  // namespace

@@ -333,7 +333,7 @@ ArticleFacts PrepareFacts(const TElementInfo& element, const BodrData& data,
       e.BoilingPoint.clear();
     }
   }
-  if (auto origin = NameOriginRussian(element.Number, e.NameOrigin, warnings))
+  if (auto origin = NameOriginRussian(element.Number, e.NameOrigin, who, warnings))
     facts.NameOrigin = *origin;
   for (const std::string& code : e.DiscoveryCountries) {
     std::string country = CountryRussian(code);

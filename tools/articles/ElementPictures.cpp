@@ -207,7 +207,7 @@ ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<i
 ElementPicture DrawTablePlace(const TElementInfo& element) {
   // The window's own cell bounds, scaled down: the picture shows the table as the reader knows
   // it, foot rows and the gap above them included.
-  constexpr double kScale = 0.3;
+  constexpr double kScale = 0.4;
   constexpr int kMargin = 2;
   TRect all = CellBounds(1);
   for (int n = 2; n <= ElementCount; ++n) {

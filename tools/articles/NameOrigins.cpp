@@ -206,7 +206,7 @@ const std::map<int, Origin> kOrigins = {
          "От латинского <i>hassia</i> — немецкая земля Гессен. В Гессене было открыто много "
          "элементов."}},
   {109, {"Named after the scientist Lise Meitner.",
-         "Название дано в честь учёного Лизы Мейтнер."}},
+         "Название дано в честь учёной Лизы Мейтнер."}},
 };
 
 const std::map<std::string, std::string> kCountries = {
@@ -219,9 +219,9 @@ const std::map<std::string, std::string> kCountries = {
 }  // namespace
 
 std::optional<std::string> NameOriginRussian(int number, const std::string& english,
+                                             const std::string& who,
                                              std::vector<std::string>& warnings) {
   if (english.empty()) return std::nullopt;
-  const std::string who = "element " + std::to_string(number);
   auto it = kOrigins.find(number);
   if (it == kOrigins.end() || english != it->second.English) {
     warnings.push_back(who + ": no translation of the name's origin \"" + english + "\"; left out");
