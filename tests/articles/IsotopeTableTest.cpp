@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         HalfLifeCase{"245000", kY, "245&nbsp;тыс.&nbsp;лет"},
         HalfLifeCase{"75380", kY, "75,38&nbsp;тыс.&nbsp;лет"},
         HalfLifeCase{"5730", kY, "5730&nbsp;лет"},
+        // Whole years take the noun's case.
+        HalfLifeCase{"444", kY, "444&nbsp;года"}, HalfLifeCase{"1.4e10", kS, "444&nbsp;года"},
+        HalfLifeCase{"21", kY, "21&nbsp;год"}, HalfLifeCase{"11", kY, "11&nbsp;лет"},
+        HalfLifeCase{"12", kY, "12&nbsp;лет"}, HalfLifeCase{"3", kY, "3&nbsp;года"},
         HalfLifeCase{"140000000000000000", kY, "1,4\u00b710<sup>17</sup>&nbsp;лет"},
         HalfLifeCase{"1.03312e+12", kS, "32,7&nbsp;тыс.&nbsp;лет"},  // protactinium-231
         HalfLifeCase{"433123", kS, "5,01&nbsp;сут"},                 // bismuth-210
@@ -61,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         HalfLifeCase{"7.6e-22", kS, "7,6\u00b710<sup>\u221222</sup>&nbsp;с"},
         // Rounding that reaches the next unit moves up to it.
         HalfLifeCase{"59.97", kS, "1&nbsp;мин"}, HalfLifeCase{"86399.9", kS, "1&nbsp;сут"},
-        HalfLifeCase{"31556900", kS, "365&nbsp;сут"}, HalfLifeCase{"3.1e7", kS, "359&nbsp;сут"},
-        HalfLifeCase{"3.2e7", kS, "1,01&nbsp;лет"},
+        HalfLifeCase{"31556900", kS, "365&nbsp;сут"}, HalfLifeCase{"31556926", kS, "1&nbsp;год"},
+        HalfLifeCase{"3.1e7", kS, "359&nbsp;сут"}, HalfLifeCase{"3.2e7", kS, "1,01&nbsp;лет"},
         // Less than a year given in years is converted like seconds.
         HalfLifeCase{"0.5", kY, "183&nbsp;сут"}, HalfLifeCase{"", kS, nullptr},
         HalfLifeCase{"0", kY, nullptr}, HalfLifeCase{"0.0e+00", kS, nullptr},

@@ -93,9 +93,20 @@ std::optional<Significand> Rounded(double value, int digits) {
   return ParseScientific(buffer);
 }
 
+// A whole number of years takes the noun's case: 1 год, 444 года, 5730 лет. A fraction keeps
+// "лет", as the unit of a table reads ("12,3 лет").
+const char* YearsNoun(const Significand& s) {
+  if (s.Exponent < 0) return "лет";
+  long long n = std::stoll(s.Digits);
+  for (int i = 0; i < s.Exponent; ++i) n *= 10;
+  if (n % 10 == 1 && n % 100 != 11) return "год";
+  if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return "года";
+  return "лет";
+}
+
 std::string Years(const Significand& s) {
   const int order = s.Order();
-  if (order < 4) return Plain(s, 0) + "&nbsp;лет";
+  if (order < 4) return Plain(s, 0) + "&nbsp;" + YearsNoun(s);
   if (order < 6) return Plain(s, 3) + "&nbsp;тыс.&nbsp;лет";
   if (order < 9) return Plain(s, 6) + "&nbsp;млн&nbsp;лет";
   if (order < 12) return Plain(s, 9) + "&nbsp;млрд&nbsp;лет";

@@ -30,7 +30,7 @@ inline constexpr std::size_t kMostRadioactiveIsotopes = 8;
 IsotopeList SelectIsotopes(const std::vector<BodrIsotope>& isotopes, const std::string& who,
                            std::vector<std::string>& warnings);
 
-// A half-life in the largest of лет, сут, ч, мин, с that it reaches, with a decimal comma.
+// A half-life in the largest of years, сут, ч, мин, с that it reaches, with a decimal comma.
 // Years the data gives in years keep the data's digits ("4468000000" -> "4,468&nbsp;млрд
 // лет"); a figure converted from seconds is rounded to three significant digits. HTML; empty
 // unless the figure is a positive number.
