@@ -107,6 +107,23 @@ search_lit search-cyrillic "бор typed in Cyrillic"
 clear_search
 ok "бор typed in Cyrillic lights boron and bohrium only"
 
+# Letters whose Unicode code points end in the bytes of Esc, Space or the arrow keys'
+# codes ("л" is U+041B) must type themselves and leave the window open.
+alive() { kill -0 "$pelorin" 2>/dev/null || fail "the program ended after $1: $(cat "$work/pelorin.log")"; }
+xdotool type --delay 120 'калий'; sleep 0.3
+alive "калий was typed"
+shot search-kalij
+expect search-kalij 72 258 "$s_ink" "potassium found by калий"
+expect search-kalij 122 258 "$simple" "calcium not found by калий"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace; sleep 0.3
+xdotool type --delay 120 'лантан'; sleep 0.3
+alive "лантан was typed"
+shot search-lantan
+expect search-lantan 172 378 "$d_ink" "lanthanum found by лантан"
+expect search-lantan 72 258 "$simple" "potassium not found by лантан"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace; sleep 0.3
+ok "калий and лантан typed in Cyrillic light potassium and lanthanum, the program runs on"
+
 # The same places on a Latin keyboard: the window switched the layout to Russian.
 xdotool type --delay 60 ',jh'; sleep 0.3
 shot search-latin
