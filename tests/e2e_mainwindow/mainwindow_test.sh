@@ -182,6 +182,21 @@ geometry
 shot moved
 ok "the top strip moves the window; (588, 21) and (589, 20) do not"
 
+# A real Russian layout in the server: its letters come on their own keys (Cyrillic_el on
+# the K key), as on a Russian desktop. xkbcomp loads the keymap the test keyboard uses too.
+setxkbmap -layout ru -print | xkbcomp -w0 - "$DISPLAY" 2>/dev/null ||
+  fail "the server did not take a Russian keymap"
+keymap="$(xkbcomp "$DISPLAY" - 2>/dev/null)"
+[[ "$keymap" == *Cyrillic_el* ]] || fail "the server's keymap has no Cyrillic letters"
+point 467 49 0.2
+xdotool click 1; sleep 0.2
+xdotool key --delay 120 Cyrillic_ka Cyrillic_a Cyrillic_el Cyrillic_i Cyrillic_shorti; sleep 0.3
+alive "калий was typed on a Russian layout"
+shot search-ru-layout
+expect search-ru-layout 72 258 "$s_ink" "potassium found by калий on a Russian layout"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace; sleep 0.3
+ok "калий typed on the server's Russian layout lights potassium"
+
 # Esc ends the program, also with the keyboard focus in the search box.
 point 467 49 0.2
 xdotool click 1; sleep 0.2
