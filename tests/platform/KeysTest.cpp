@@ -59,8 +59,6 @@ TEST_F(RussianLayout, KeyPressSeesTheReplacedLetter) {
   EXPECT_EQ(seen, U"в");
 }
 
-}  // namespace
-
 // ---- key codes name the key's place -------------------------------------------------------
 
 namespace keycodes {
@@ -69,26 +67,15 @@ namespace keycodes {
 constexpr int kF5 = 0x01000034;
 constexpr int kVolumeUp = 0x01000072;
 
-class KeyCodes : public ::testing::Test {
+// The same form with key preview, recording the key codes and characters it sees.
+class KeyCodes : public RussianLayout {
  protected:
   void SetUp() override {
-    form = CreateComponent<TForm>(Application);
-    form->SetBounds(0, 0, 200, 60);
+    RussianLayout::SetUp();
     form->SetKeyPreview(true);
-    edit = new TEdit(form);
-    edit->SetParent(form);
     form->OnKeyDown = [this](TObject*, std::uint16_t& Key, TShiftState) { codes.push_back(Key); };
     form->OnKeyPress = [this](TObject*, char32_t& Key) { typed += Key; };
-    form->Show();
-    vcltest::Activate(form);
-    edit->SetFocus();
   }
-  void TearDown() override {
-    ActivateKeyboardLayout(LoadKeyboardLayout("00000409", 0), 0);
-    form->Free();
-  }
-  TForm* form = nullptr;
-  TEdit* edit = nullptr;
   std::vector<std::uint16_t> codes;
   std::u32string typed;
 };
@@ -185,3 +172,5 @@ TEST_F(KeyCodes, TheRussianLayoutPutsItsLettersByPlaceOnAnyLatinKeyboard) {
 }
 
 }  // namespace keycodes
+
+}  // namespace
