@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         HalfLifeCase{"75380", kY, "75,38&nbsp;тыс.&nbsp;лет"},
         HalfLifeCase{"5730", kY, "5730&nbsp;лет"},
         // Whole years take the noun's case.
-        HalfLifeCase{"444", kY, "444&nbsp;года"}, HalfLifeCase{"1.4e10", kS, "444&nbsp;года"},
+        HalfLifeCase{"444", kY, "444&nbsp;года"}, HalfLifeCase{"1.401e10", kS, "444&nbsp;года"},
         HalfLifeCase{"21", kY, "21&nbsp;год"}, HalfLifeCase{"11", kY, "11&nbsp;лет"},
         HalfLifeCase{"12", kY, "12&nbsp;лет"}, HalfLifeCase{"3", kY, "3&nbsp;года"},
         HalfLifeCase{"140000000000000000", kY, "1,4\u00b710<sup>17</sup>&nbsp;лет"},
@@ -66,13 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounding that reaches the next unit moves up to it.
         HalfLifeCase{"59.97", kS, "1&nbsp;мин"}, HalfLifeCase{"86399.9", kS, "1&nbsp;сут"},
         HalfLifeCase{"31556900", kS, "365&nbsp;сут"}, HalfLifeCase{"31556926", kS, "1&nbsp;год"},
-        HalfLifeCase{"3.1e7", kS, "359&nbsp;сут"}, HalfLifeCase{"3.2e7", kS, "1,01&nbsp;лет"},
+        HalfLifeCase{"3.101e7", kS, "359&nbsp;сут"}, HalfLifeCase{"3.201e7", kS, "1,01&nbsp;лет"},
         // Less than a year given in years is converted like seconds.
-        HalfLifeCase{"0.5", kY, "183&nbsp;сут"}, HalfLifeCase{"", kS, nullptr},
-        HalfLifeCase{"0", kY, nullptr}, HalfLifeCase{"0.0e+00", kS, nullptr},
-        HalfLifeCase{"-5", kS, nullptr}, HalfLifeCase{"abc", kS, nullptr},
-        HalfLifeCase{"1e", kS, nullptr}, HalfLifeCase{"1.2.3", kS, nullptr},
-        HalfLifeCase{"1e+9999", kS, nullptr}, HalfLifeCase{"1e-9999", kS, nullptr}));
+        HalfLifeCase{"0.5", kY, "180&nbsp;сут"}, HalfLifeCase{"68", kS, "1,1&nbsp;мин"},
+        HalfLifeCase{"", kS, nullptr}, HalfLifeCase{"0", kY, nullptr},
+        HalfLifeCase{"0.0e+00", kS, nullptr}, HalfLifeCase{"-5", kS, nullptr},
+        HalfLifeCase{"abc", kS, nullptr}, HalfLifeCase{"1e", kS, nullptr},
+        HalfLifeCase{"1.2.3", kS, nullptr}, HalfLifeCase{"1e+9999", kS, nullptr},
+        HalfLifeCase{"1e-9999", kS, nullptr}));
 
 BodrIsotope Isotope(int z, int a, const char* mass, const char* abundance = "",
                     const char* halfLife = "", HalfLifeUnit unit = kS,

@@ -217,9 +217,10 @@ std::optional<std::string> HalfLifeText(std::string_view figure, HalfLifeUnit un
   if (!s) return std::nullopt;
   if (unit == HalfLifeUnit::Years && Value(*s) >= 1) return Years(*s);
 
-  // Seconds carry more digits than the evaluations they were converted from; three are what a
-  // reader takes in, and trailing zeros of the rounding are dropped.
-  constexpr int digits = 3;
+  // Seconds carry more digits than the evaluations they were converted from: three at most are
+  // kept, as many as the data gives below that (68 s is 1,1 мин, not 1,13), and two at least,
+  // since a converted figure needs them (0,5 years are 180 сут, not 200).
+  const int digits = std::clamp(static_cast<int>(s->Digits.size()), 2, 3);
   double seconds = *HalfLifeSeconds(figure, unit);
   if (seconds >= kSecondsPerYear) {
     std::optional<Significand> y = Rounded(seconds / kSecondsPerYear, digits);
