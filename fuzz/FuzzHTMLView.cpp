@@ -12,7 +12,9 @@
 #include "controls/VyrMMScroller.h"
 #include "platform/com/ComObj.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "webview/IEDocHostUIHandler.h"
 #include "webview/STDWebBrowser.h"
 
 using fuzzsupport::Check;
@@ -32,6 +34,10 @@ Window& TheWindow() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vcltest::Start();
     OleInitialize();
+    IEDocHostUIHandlerInitialize();
+    // As the program does before it ends: the factory must go while the registry it
+    // leaves still exists.
+    std::atexit(IEDocHostUIHandlerFinalize);
     VyrMMBaseControlInitialize();
     Window w;
     // The program's own blank page and article pictures, in a folder named as users name them.
@@ -85,19 +91,23 @@ void DrawAndScroll(Window& W) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   Window& w = TheWindow();
-  const std::string bytes(reinterpret_cast<const char*>(Data), Size);
+  // The image marker pointing at the program's pictures, as the article window has it; the
+  // text is otherwise left as it came, well-formed UTF-8 or not.
+  const std::string text = ReplaceAll(std::string(reinterpret_cast<const char*>(Data), Size),
+                                      "#[PathElementIMG]", w.Folder + "elem/");
   w.View->OnAfterNavigateFile = [&](TObject*) { ++w.FileLoads; };
   w.View->OnAfterNavigateSource = [&](TObject*) { ++w.SourceLoads; };
 
   // The article window's way: the blank page first, then the text written into it.
   w.View->SetHTMLFileName(w.Folder + "Blank.html");
   WaitForLoad(w.FileLoads, "the blank page did not report once that it is ready");
-  w.View->SetHTMLSource(bytes);
+  w.View->SetHTMLSource(text);
   WaitForLoad(w.SourceLoads, "the written page did not report once that it is ready");
   DrawAndScroll(w);
 
   // The same bytes as a page file.
-  fuzzsupport::WriteInput("Пелорин 1/page.html", Data, Size);
+  fuzzsupport::WriteInput("Пелорин 1/page.html", reinterpret_cast<const std::uint8_t*>(text.data()),
+                          text.size());
   w.View->SetHTMLFileName(w.Folder + "page.html");
   WaitForLoad(w.FileLoads, "the page file did not report once that it is ready");
   DrawAndScroll(w);

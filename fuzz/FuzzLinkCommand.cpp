@@ -10,6 +10,7 @@
 #include "platform/com/ComObj.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "webview/IEDocHostUIHandler.h"
 #include "webview/STDWebBrowser.h"
 
 using fuzzsupport::Check;
@@ -92,6 +93,10 @@ TSTDWebBrowser* View() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vcltest::Start();
     OleInitialize();
+    IEDocHostUIHandlerInitialize();
+    // As the program does before it ends: the factory must go while the registry it
+    // leaves still exists.
+    std::atexit(IEDocHostUIHandlerFinalize);
     TForm* form = CreateComponent<TForm>(Application);
     form->SetBounds(0, 0, 660, 460);
     auto* browser = CreateComponent<TSTDWebBrowser>(form);
