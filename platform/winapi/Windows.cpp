@@ -125,6 +125,7 @@ void Obey(const std::string& Command) {
   TForm* main = Application->MainForm();
   if (!main) return;
   if (Command == "show-normal") {
+    // A window whose creation is still being reported appears once its error box is closed.
     if (!main->Visible()) main->Show();
     main->SetWindowState(wsNormal);
   } else if (Command == "foreground") {
