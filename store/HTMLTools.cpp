@@ -14,7 +14,7 @@ namespace {
 constexpr char CtrlZ = 26;
 
 [[noreturn]] void RaiseFileError(const char* What, const std::string& FileName, int Error) {
-  throw EInOutError(std::string(What) + " \"" + FileName + "\": " + std::strerror(Error), Error);
+  throw EInOutError(std::string(What) + " \"" + FileName + "\": " + SysErrorMessage(Error), Error);
 }
 
 // Closes the file on every path out of ReadTextFile.
@@ -54,7 +54,7 @@ std::string TextAsRead(std::string_view Bytes) {
 
 std::string ReadTextFile(const std::string& FileName) {
   const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseFileError("Cannot open file", FileName, errno);
+  if (fd < 0) RaiseFileError("Не удается открыть файл", FileName, errno);
   FileHandle file(fd);
 
   std::string bytes;
@@ -66,7 +66,7 @@ std::string ReadTextFile(const std::string& FileName) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      RaiseFileError("Cannot read file", FileName, errno);
+      RaiseFileError("Не удается прочитать файл", FileName, errno);
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }

@@ -90,7 +90,7 @@ TEST(ReadTextFile, MissingFileRaisesInOutErrorNamingIt) {
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.ErrorCode(), ENOENT);
     EXPECT_THAT(e.Message(), HasSubstr(file));
-    EXPECT_THAT(e.Message(), HasSubstr("No such file or directory"));
+    EXPECT_THAT(e.Message(), HasSubstr("нет такого файла или папки"));
   }
 }
 
@@ -101,7 +101,7 @@ TEST(ReadTextFile, FolderRaisesInOutErrorWhenRead) {
     FAIL() << "no error";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.ErrorCode(), EISDIR);
-    EXPECT_THAT(e.Message(), HasSubstr("Cannot read file"));
+    EXPECT_THAT(e.Message(), HasSubstr("Не удается прочитать файл"));
     EXPECT_THAT(e.Message(), HasSubstr(dir.Path()));
   }
 }

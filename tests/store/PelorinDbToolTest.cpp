@@ -163,7 +163,7 @@ TEST(PelorinDbTool, PasswdFromTheEnvironment) {
 
   const auto old = RunTool({"export", dir.Path()}, {Env});
   EXPECT_EQ(old.ExitStatus, 1);
-  EXPECT_THAT(old.Err, HasSubstr("Not a valid password"));
+  EXPECT_THAT(old.Err, HasSubstr("Недопустимый пароль"));
   ExpectNoPassword(old, Password);
   const auto renewed =
       RunTool({"export", dir.Path()}, {"PELORIN_DATABASE_PASSWORD=" + newPassword});
@@ -196,7 +196,7 @@ TEST(PelorinDbTool, ErrorsAreOneLineWithoutThePassword) {
   for (const char* command : {"import", "export", "passwd"}) {
     const auto run = RunTool({command, dir.Path()}, {Env});
     EXPECT_EQ(run.ExitStatus, 1) << command;
-    EXPECT_THAT(run.Err, HasSubstr("Could not find file")) << command;
+    EXPECT_THAT(run.Err, HasSubstr("Не удается найти файл")) << command;
     EXPECT_EQ(Lines(run.Err), 1) << run.Err;
     ExpectNoPassword(run, Password);
   }
