@@ -346,6 +346,16 @@ void Connection::ChangePassword(const std::string& NewPassword) {
   if (!FDb) RaiseClosed();
   // An empty key would write the database out unencrypted.
   if (NewPassword.empty()) Raise("Новый пароль пуст.");
+  // The engine re-keys a file it cannot write without a word of complaint (the file keeps the
+  // old key), so what it needs is checked first: the file itself, and the folder, where the
+  // journal that makes the change safe is written.
+  const std::string& file = Properties(DataSource).Value();
+  const std::string cannot = "Не удается изменить пароль базы данных '" + file + "': ";
+  if (sqlite3_db_readonly(FDb, "main") == 1) Raise(cannot + "файл доступен только для чтения.");
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+  if (access(folder.c_str(), W_OK) != 0)
+    Raise(cannot + "нет записи в папку '" + folder + "' (" + SysErrorMessage(errno) + ").");
   if (sqlite3_rekey(FDb, NewPassword.data(), static_cast<int>(NewPassword.size())) != SQLITE_OK)
     RaiseEngine(FDb);
   Properties(DatabasePassword).SetValue(NewPassword);

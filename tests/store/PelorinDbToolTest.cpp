@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -13,6 +16,7 @@ namespace {
 
 using ADODB::Variant;
 using StoreTest::ReadFile;
+using StoreTest::RunCommand;
 using StoreTest::RunTool;
 using StoreTest::StoredArticles;
 using StoreTest::TempDir;
@@ -168,6 +172,51 @@ TEST(PelorinDbTool, PasswdFromTheEnvironment) {
   const auto renewed =
       RunTool({"export", dir.Path()}, {"PELORIN_DATABASE_PASSWORD=" + newPassword});
   EXPECT_EQ(renewed.ExitStatus, 0) << renewed.Err;
+}
+
+// A database the tool may read but not write: a read-only mount for root, whom file modes do
+// not stop, else a read-only folder and file.
+TEST(PelorinDbTool, PasswdOnAReadOnlyDatabaseSaysSoAndKeepsTheOldPassword) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  const std::string file = dir.Path() + "Pelorin.mdb";
+  const std::string before = ReadFile(file);
+  const std::vector<std::string> env{Env, "PELORIN_NEW_DATABASE_PASSWORD=a new one"};
+  StoreTest::ToolRun run;
+  if (geteuid() == 0) {
+    if (RunCommand({"/usr/bin/unshare", "-m", "/bin/true"}).ExitStatus != 0)
+      GTEST_SKIP() << "no mount namespace to make the folder read-only for root";
+    run = RunCommand({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                      "mount --bind -o ro \"$1\" \"$1\" && exec \"$0\" passwd \"$1\"",
+                      StoreTest::ToolPath(), dir.Path()},
+                     env);
+  } else {
+    chmod(file.c_str(), 0444);
+    chmod(dir.Path().c_str(), 0555);
+    run = RunTool({"passwd", dir.Path()}, env);
+    chmod(dir.Path().c_str(), 0755);
+    chmod(file.c_str(), 0644);
+  }
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_THAT(run.Err, HasSubstr("только для чтения")) << run.Err;
+  EXPECT_THAT(run.Err, Not(HasSubstr("Недопустимый пароль")));
+  ExpectNoPassword(run, Password);
+  ExpectNoPassword(run, "a new one");
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(StoredArticles(file, Password).size(), 109u) << "the old password no longer opens it";
+}
+
+TEST(PelorinDbTool, PasswdInAFolderThatCannotBeWrittenSaysSo) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not stop root";
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  const std::string file = dir.Path() + "Pelorin.mdb";
+  chmod(dir.Path().c_str(), 0555);
+  const auto run = RunTool({"passwd", dir.Path()}, {Env, "PELORIN_NEW_DATABASE_PASSWORD=new"});
+  chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_THAT(run.Err, HasSubstr("нет записи в папку")) << run.Err;
+  EXPECT_EQ(StoredArticles(file, Password).size(), 109u);
 }
 
 TEST(PelorinDbTool, PasswdFromStandardInput) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "elements/VyrPTMConst.h"
 #include "store/ArticleImport.h"
@@ -95,7 +96,20 @@ void ChangeDatabasePassword(const std::string& FileName, const std::string& OldP
   auto connection = OpenDatabase(FileName, OldPassword);
   connection->ChangePassword(NewPassword);
   connection->Close();
-  OpenDatabase(FileName, NewPassword)->Close();
+  try {
+    OpenDatabase(FileName, NewPassword)->Close();
+  } catch (const std::exception&) {
+    // A re-key that did not reach the file leaves it under the old password: say so, rather
+    // than call the new password wrong.
+    const std::exception_ptr failure = std::current_exception();
+    try {
+      OpenDatabase(FileName, OldPassword)->Close();
+    } catch (const std::exception&) {
+      std::rethrow_exception(failure);
+    }
+    throw Exception("the new password could not be written to " + FileName +
+                    "; the old password is still valid");
+  }
 }
 
 }  // namespace PelorinDb
