@@ -118,6 +118,27 @@ TEST(PelorinDbTool, ImportReportsEachRowAndASummary) {
     ASSERT_EQ(stored.at(id), Variant::Bytes(ScrambleText(TextAsRead(Article(id))))) << id;
 }
 
+TEST(PelorinDbTool, ImportWarnsOfTextAfterAnEndOfFileMark) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  for (int id = 1; id <= 109; ++id) WriteArticle(dir.Path(), id, Article(id));
+  // An old editor's mark at the end of one file is no loss; the mark before the rest of
+  // another one's article is.
+  WriteArticle(dir.Path(), 3, Article(3) + "\r\n\x1a");
+  const std::string cut = "<p>\xC6\xE5\xEB\xE5\xE7\xEE</p>\r\n\x1a" + Article(26);
+  WriteArticle(dir.Path(), 26, cut);
+  const auto run = RunTool({"import", dir.Path()}, {Env});
+  EXPECT_EQ(run.ExitStatus, 1) << "a warning is not a plain success";
+  EXPECT_EQ(Lines(run.Err), 1) << run.Err;
+  EXPECT_THAT(run.Err, HasSubstr("warning: " + dir.Path() + "Articles/26.html"));
+  EXPECT_THAT(run.Err, HasSubstr("at byte " + std::to_string(cut.find('\x1a'))));
+  EXPECT_THAT(run.Out,
+              HasSubstr("imported 109 articles into " + dir.Path() + "Pelorin.mdb, 1 warning\n"));
+  const auto stored = StoredArticles(dir.Path() + "Pelorin.mdb", Password);
+  EXPECT_EQ(stored.at(26), Variant::Bytes(ScrambleText("<p>\xC6\xE5\xEB\xE5\xE7\xEE</p>\r\n")));
+  EXPECT_EQ(stored.at(3), Variant::Bytes(ScrambleText(TextAsRead(Article(3)))));
+}
+
 TEST(PelorinDbTool, ImportStopsAtTheFirstMissingFile) {
   TempDir dir;
   ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);

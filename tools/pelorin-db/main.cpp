@@ -29,6 +29,9 @@ Commands:
   import   Store every article APPDIR/Articles/N.html, scrambled, in the row of
            element N, one line per row. Stops at the first error (a missing or
            unreadable file, say); the rows stored before it keep their new articles.
+           A file in which an end-of-file mark (Ctrl-Z) at the start of a line is
+           followed by more text is stored up to the mark, with a warning naming
+           the file and the mark's byte offset.
   export   Write every stored article back, unscrambled and byte for byte, to
            APPDIR/Articles/N.html, so that a following import stores the same bytes.
            A row without an article gives an empty file.
@@ -45,7 +48,8 @@ Environment:
 
 Passwords are never taken from the command line, where any user could see them
 in the process list, and are never printed.
-Exit status: 0 on success, 1 when the command failed, 2 for a usage error.
+Exit status: 0 on success, 1 when the command failed or warned, 2 for a usage
+error.
 )";
 
 // The folder as an absolute path ending with "/", as AppDir is.
@@ -107,19 +111,30 @@ int Create(const std::string& Folder) {
 int Import(const std::string& Folder) {
   AppDir = Folder;
   OpenArticleDatabase();
-  int stored = 0;
+  int stored = 0, warnings = 0;
   try {
-    ImportArticles(AppDir, [&](int Id) {
-      ++stored;
-      std::cout << "stored " << Id << " (" << ArticleSourceName(Id) << ")\n";
-    });
+    ImportArticles(
+        AppDir,
+        [&](int Id) {
+          ++stored;
+          std::cout << "stored " << Id << " (" << ArticleSourceName(Id) << ")\n";
+        },
+        [&](int, const std::string& FileName, std::size_t Offset) {
+          ++warnings;
+          std::cout << std::flush;
+          std::cerr << "pelorin-db: warning: " << FileName
+                    << ": an end-of-file mark (Ctrl-Z) at byte " << Offset
+                    << " cuts off the text after it; stored up to the mark\n";
+        });
     CloseArticleDatabase();
   } catch (const std::exception& e) {
     throw Exception(std::string(e.what()) + " (import stopped; " + std::to_string(stored) +
                     " articles stored before)");
   }
-  std::cout << "imported " << stored << " articles into " << ArticleDatabaseFile(Folder) << "\n";
-  return 0;
+  std::cout << "imported " << stored << " articles into " << ArticleDatabaseFile(Folder);
+  if (warnings) std::cout << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  std::cout << "\n";
+  return warnings ? 1 : 0;
 }
 
 int Export(const std::string& Folder) {
