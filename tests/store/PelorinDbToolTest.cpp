@@ -176,6 +176,54 @@ TEST(PelorinDbTool, ExportThenImportStoresTheSameBytes) {
   EXPECT_EQ(StoredArticles(file, Password), imported);
 }
 
+TEST(PelorinDbTool, ExportLeavesASourceAloneWhenTheRowHoldsNoArticle) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);  // no article in any row
+  WriteArticle(dir.Path(), 26, Article(26));
+  const auto run = RunTool({"export", dir.Path()}, {Env});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(ReadFile(dir.Path() + "Articles/26.html"), Article(26)) << "a good source was emptied";
+  EXPECT_THAT(run.Out, HasSubstr("skipped 26 (Articles/26.html): no article stored"));
+  EXPECT_THAT(run.Out, HasSubstr("exported 108 articles to " + dir.Path() +
+                                 "Articles/, skipped 1 without an article\n"));
+  // Where there is no source at all, an empty one lets a following import run through.
+  EXPECT_EQ(ReadFile(dir.Path() + "Articles/27.html"), "");
+  EXPECT_EQ(StoreTest::FolderListing(dir.Path() + "Articles").size(), 109u)
+      << "temporary files were left behind";
+}
+
+// A disk that fills up while an article is written: the file keeps what it held. The disk is
+// a small memory file system, which takes root and a mount namespace to make.
+TEST(PelorinDbTool, ExportOnAFullDiskKeepsTheOldFile) {
+  if (geteuid() != 0 || RunCommand({"/usr/bin/unshare", "-m", "/bin/true"}).ExitStatus != 0)
+    GTEST_SKIP() << "needs root and a mount namespace for a small file system";
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  for (int id = 1; id <= 109; ++id) WriteArticle(dir.Path(), id, Article(id));
+  const std::string big(400 * 1024, 'x');
+  WriteArticle(dir.Path(), 26, big);
+  ASSERT_EQ(RunTool({"import", dir.Path()}, {Env}).ExitStatus, 0);
+  WriteArticle(dir.Path(), 26, Article(26));
+  TempDir after;
+  // The copy on a file system with 200 KB to spare: not enough for the big article.
+  const auto run = RunCommand(
+      {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+       // $0: the tool, $1: the folder, $2: where to leave what the test reads
+       "set -e; used=$(du -sk \"$1\" | cut -f1); mnt=\"$2/mnt\"; mkdir \"$mnt\"; "
+       "mount -t tmpfs -o size=$((used + 300))k tmpfs \"$mnt\"; cp -r \"$1/.\" \"$mnt/\"; "
+       "status=0; \"$0\" export \"$mnt\" >\"$2/out\" 2>\"$2/err\" || status=$?; "
+       "cp \"$mnt/Articles/26.html\" \"$2/26.html\"; ls -a \"$mnt/Articles\" >\"$2/list\"; "
+       "exit $status",
+       StoreTest::ToolPath(), dir.Path(), after.Path()},
+      {Env});
+  ASSERT_TRUE(StoreTest::FileExists(after.Path() + "err")) << run.Err;
+  const std::string err = ReadFile(after.Path() + "err");
+  EXPECT_EQ(run.ExitStatus, 1) << run.Err << err;
+  EXPECT_THAT(err, HasSubstr("Articles/26.html")) << err;
+  EXPECT_EQ(ReadFile(after.Path() + "26.html"), Article(26)) << "the old article was lost";
+  EXPECT_THAT(ReadFile(after.Path() + "list"), Not(HasSubstr(".new-")));
+}
+
 TEST(PelorinDbTool, PasswdFromTheEnvironment) {
   TempDir dir;
   ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);

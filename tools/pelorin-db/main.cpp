@@ -34,7 +34,9 @@ Commands:
            the file and the mark's byte offset.
   export   Write every stored article back, unscrambled and byte for byte, to
            APPDIR/Articles/N.html, so that a following import stores the same bytes.
-           A row without an article gives an empty file.
+           Each file is replaced whole or not at all. A row without an article
+           leaves an existing file alone (and says so) and gives an empty file
+           where there is none.
   passwd   Re-encrypt the database with a new password, read from the environment
            variable PELORIN_NEW_DATABASE_PASSWORD or else from standard input (asked
            twice, unechoed, on a terminal). Pelorin and this tool then need
@@ -139,8 +141,14 @@ int Import(const std::string& Folder) {
 
 int Export(const std::string& Folder) {
   auto connection = PelorinDb::OpenDatabase(ArticleDatabaseFile(Folder), DatabasePassword());
-  int written = 0, changing = 0;
+  int written = 0, kept = 0, changing = 0;
   PelorinDb::ExportArticles(*connection, Folder, [&](const PelorinDb::ExportedArticle& a) {
+    if (a.Kept) {
+      ++kept;
+      std::cout << "skipped " << a.Id << " (" << ArticleSourceName(a.Id)
+                << "): no article stored; the file there is left as it is\n";
+      return;
+    }
     ++written;
     std::cout << "wrote " << a.Id << " (" << ArticleSourceName(a.Id) << ")"
               << (a.WasNull ? ", no article stored: empty file" : "") << "\n";
@@ -151,7 +159,9 @@ int Export(const std::string& Folder) {
     }
   });
   connection->Close();
-  std::cout << "exported " << written << " articles to " << Folder << "Articles/\n";
+  std::cout << "exported " << written << " articles to " << Folder << "Articles/";
+  if (kept) std::cout << ", skipped " << kept << " without an article";
+  std::cout << "\n";
   return changing ? 1 : 0;
 }
 
