@@ -169,7 +169,11 @@ ok "bin/pelorin, started from another folder with its own folder read-only, show
 
 class="$(xprop -id "$win" WM_CLASS)"
 [ "$class" = "WM_CLASS(STRING) = \"pelorin\", \"$wm_class\"" ] || fail "window class: $class, the entry says $wm_class"
-ok "the window's class is $wm_class, as the desktop entry's StartupWMClass"
+# X11 has no property for the desktop file name (Wayland's app id); the program must at least
+# carry the entry's name to give it.
+grep -qaF "$(basename "$entry" .desktop)" "$usr/lib/pelorin/Pelorin" ||
+  fail "the program does not name its desktop entry $(basename "$entry" .desktop)"
+ok "the window's class is $wm_class, as the desktop entry's StartupWMClass; the program names the entry"
 
 # The icon the window offers the desktop: every installed size, pixel for pixel where opaque.
 xprop -id "$win" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g' >"$work/icon.values"
