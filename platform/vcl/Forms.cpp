@@ -102,7 +102,12 @@ class FormWidget : public QWidget {
         VclHost::UpdateHover(ScreenPos(static_cast<QMouseEvent*>(E)));
         return false;
       case QEvent::KeyPress:
-        return VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native);
+        if (VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native)) return true;
+        // The widget takes the key here, and a key it leaves unused (Esc in an edit box)
+        // must not come up to the form as a second key: the form has seen it already.
+        static_cast<QObject*>(native)->event(E);
+        E->accept();
+        return true;
       case QEvent::FocusIn:
         if (TWinControl* c = VclHost::ControlOfNative(native)) VclHost::SetActiveControl(FForm, c);
         return false;
