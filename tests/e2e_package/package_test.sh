@@ -173,7 +173,7 @@ sleep 0.7
   fail "more than one window: $(cat "$work/pelorin.log")"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "${WIDTH}x${HEIGHT}" = "611x600" ] || fail "window is ${WIDTH}x${HEIGHT}"
-ok "bin/pelorin, started from another folder with its own folder read-only ($ro_mode), shows the window"
+ok "bin/pelorin, started from another folder with its own folder $([ "$ro_mode" = none ] && echo writable || echo "read-only ($ro_mode)"), shows the window"
 
 class="$(xprop -id "$win" WM_CLASS)"
 [ "$class" = "WM_CLASS(STRING) = \"pelorin\", \"$wm_class\"" ] || fail "window class: $class, the entry says $wm_class"
