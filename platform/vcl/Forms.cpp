@@ -1,5 +1,6 @@
 #include "platform/vcl/Forms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -410,6 +411,9 @@ void TApplication::ShowException(const std::exception& E) {
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle),
                   QString::fromUtf8(E.what()), QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  // The button speaks the program's language too (Qt's own word is English without its
+  // translations installed).
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QString::fromUtf8("ОК"));
   // Over the form it belongs to: a window manager keeps it there, and so does RaiseOpenBoxes.
   TForm* owner = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm;
   QWidget* ownerWidget = owner ? owner->Window().Widget.data() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -245,7 +246,7 @@ class ErrorBoxes : public ::testing::Test {
 TEST_F(ErrorBoxes, AFormShownWhileItsCreationErrorIsOnShowAppearsOnceTheBoxIsClosed) {
   struct Seen {
     bool BoxOpen = false, WindowShown = true;
-    std::string Text;
+    std::string Text, Button;
   };
   static Seen seen;
   class Failing : public TForm {
@@ -260,6 +261,7 @@ TEST_F(ErrorBoxes, AFormShownWhileItsCreationErrorIsOnShowAppearsOnceTheBoxIsClo
           seen.BoxOpen = box != nullptr;
           seen.WindowShown = Window().Widget->isVisible();
           if (box) seen.Text = box->text().toStdString();
+          if (box) seen.Button = box->button(QMessageBox::Ok)->text().toStdString();
           if (box) box->accept();
         });
         throw Exception("Ошибка при создании");
@@ -269,6 +271,7 @@ TEST_F(ErrorBoxes, AFormShownWhileItsCreationErrorIsOnShowAppearsOnceTheBoxIsClo
   auto* f = CreateComponent<Failing>(Application);
   EXPECT_TRUE(seen.BoxOpen);
   EXPECT_EQ(seen.Text, "Ошибка при создании");
+  EXPECT_EQ(seen.Button, "ОК");
   EXPECT_FALSE(seen.WindowShown) << "the window appeared over its creation's error box";
   EXPECT_TRUE(f->Visible());
   EXPECT_TRUE(f->Window().Widget->isVisible()) << "the window did not appear after the box";
