@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWindow>
 
 #include <chrono>
@@ -354,6 +356,12 @@ void TApplication::Initialize() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The interface is Russian whatever the desktop's language, Qt's own texts too: the edit
+  // box's menu, the standard buttons.
+  auto* qtRussian = new QTranslator(QCoreApplication::instance());
+  if (qtRussian->load(QStringLiteral("qtbase_ru"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qtRussian);
   VclHost::StartHoverPoll();
 }
 

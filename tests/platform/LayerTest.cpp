@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <memory>
@@ -407,3 +410,14 @@ TEST(SharedSettings, AppDirIsTheExecutablesFolderWithItsSeparator) {
 }
 
 }  // namespace
+
+// The interface is Russian on any desktop: Qt's own menu of the edit box too.
+TEST(QtTexts, TheEditBoxMenuIsRussian) {
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text().remove('&').section('\t', 0, 0);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Копировать"))) << texts.join(", ").toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Вставить"))) << texts.join(", ").toStdString();
+}
