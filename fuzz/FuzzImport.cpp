@@ -3,6 +3,7 @@
 // leaves the shared recordset closed for the next reader.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,15 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string& dir = ProgramFolder();
   fuzzsupport::WriteInput("Пелорин 1/" + ArticleSourceName(Iron), Data, Size);
 
+  const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
   int rows = 0;
-  ImportArticles(dir, [&](int Id) {
-    Check(Id == Iron, "the import reported another row");
-    ++rows;
-  });
+  std::optional<std::size_t> cutAt;
+  ImportArticles(
+      dir,
+      [&](int Id) {
+        Check(Id == Iron, "the import reported another row");
+        ++rows;
+      },
+      [&](int Id, const std::string& FileName, std::size_t Offset) {
+        Check(Id == Iron && !cutAt, "a cut-off text was reported for another row or twice");
+        Check(FileName.find(ArticleSourceName(Iron)) != std::string::npos,
+              "the cut-off text names another file");
+        cutAt = Offset;
+      });
   Check(rows == 1, "the import did not store the one row once");
+  Check(cutAt == TextCutAt(bytes), "the import's cut-off report differs from TextCutAt");
   Check(!ArticleRecordset->IsOpen(), "the import left the recordset open");
 
-  const std::string text = TextAsRead(std::string_view(reinterpret_cast<const char*>(Data), Size));
+  const std::string text = TextAsRead(bytes);
   ArticleRecordset->Open("SELECT * FROM Elements WHERE ElementID=" + std::to_string(Iron),
                          ArticleConnection.get());
   Check(!ArticleRecordset->Eof(), "the row is gone");
