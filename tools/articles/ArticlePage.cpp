@@ -12,14 +12,18 @@ namespace {
 
 // Calm colours from the table itself: the cells' brown text and green frames. The wide right
 // padding keeps the text clear of the scroll bar, which the window lays over the view's right
-// edge. The view's engine ignores vertical-align on text, so exponents are moved instead.
+// edge. The view's engine ignores vertical-align on text, so exponents are moved instead, and
+// told to stay on the baseline so that a browser moves them the same way and no more. Line
+// heights are in pixels, which the engine does not round down as it does fractional ones; the
+// pictures in the floats are blocks, so that the line end after them does not widen the float.
 constexpr const char* kStyle = R"(<style>
 body { margin: 0; padding: 10px 26px 6px 14px; background: #ffffff; color: #4b3b20;
   font-family: "Liberation Sans", "DejaVu Sans", sans-serif; font-size: 14px; }
 h1 { margin: 0 0 8px 0; color: #005825; font-size: 24px; font-weight: bold; }
-p { margin: 0 0 10px 0; line-height: 1.4; }
+p { margin: 0 0 10px 0; line-height: 20px; }
 .cell { float: right; margin: 0 0 10px 16px; }
 .shells { float: left; margin: 0 18px 10px 0; }
+.cell img, .shells img { display: block; }
 .caption { padding: 3px 0 0 0; font-size: 11px; color: #7a6848; text-align: center; }
 .clear { clear: both; }
 table.data { width: 100%; margin: 0 0 10px 0; border-spacing: 0;
@@ -29,7 +33,7 @@ table.data th, table.data td { padding: 3px 8px; text-align: left; vertical-alig
 table.data th { background: #e4eee7; color: #005825; font-weight: bold; }
 table.data td.name { width: 48%; color: #6a5737; }
 table.data tr.even td { background: #f7f9f4; }
-sup { font-size: 10px; position: relative; top: -5px; }
+sup { font-size: 10px; position: relative; top: -5px; vertical-align: baseline; line-height: 1; }
 </style>)";
 
 constexpr std::array<const char*, 7> kShellLetters = {"K", "L", "M", "N", "O", "P", "Q"};
