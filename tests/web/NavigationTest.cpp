@@ -38,10 +38,11 @@ class Navigation : public webtest::WebForm {
 TEST_F(Navigation, LinksAreReportedAsWrittenResolvedAgainstThePage) {
   const std::string page = webtest::WritePage(
       "ссылки.html",
-      webtest::Page("<a href=\"a%20b.html#x\" style=\"display:block;height:30px\">1</a>"
-                    "<a href=\"http://example.com/Кислород?q=1\" "
-                    "style=\"display:block;height:30px\">2</a>"
-                    "<a href=\"../другая папка/c.html\" style=\"display:block;height:30px\">3</a>"));
+      webtest::Page(
+          "<a href=\"a%20b.html#x\" style=\"display:block;height:30px\">1</a>"
+          "<a href=\"http://example.com/Кислород?q=1\" "
+          "style=\"display:block;height:30px\">2</a>"
+          "<a href=\"../другая папка/c.html\" style=\"display:block;height:30px\">3</a>"));
   webtest::WritePage("a b.html", webtest::Page("<p>вторая</p>"));
   TWebBrowser* view = NewBrowser();
   std::vector<std::string> before, complete;
@@ -103,7 +104,8 @@ TEST_F(Navigation, ObjectsOfAPageLeftBehindReadEmptyAndRefuseChanges) {
   first->get_body(body.Put());
   TComPtr<IHTMLElement2> body2 = Supports<IHTMLElement2>(body.Get());
   ASSERT_EQ(body2->put_scrollTop(100), S_OK);
-  Load(view, webtest::WritePage("second.html", webtest::Page("<div style=\"height:900px\"></div>")));
+  Load(view,
+       webtest::WritePage("second.html", webtest::Page("<div style=\"height:900px\"></div>")));
   int top = -1;
   EXPECT_EQ(body2->get_scrollTop(top), S_OK);
   EXPECT_EQ(top, 0);
@@ -125,9 +127,10 @@ TEST_F(Navigation, WrittenPagesAndTheirBorderStyle) {
   Load(view, webtest::WritePage("blank.html", "<html><body></body></html>"));
   TComPtr<IDispatch> doc = TComPtr<IDispatch>::Attach(view->Document());
   TComPtr<IHTMLDocument2> html = Supports<IHTMLDocument2>(doc.Get());
-  ASSERT_EQ(html->write({OleVariant("<html><body style=\"margin:0;border:5px solid rgb(255,0,0)\">"),
-                         OleVariant("<p>Кислород</p></body></html>")}),
-            S_OK);
+  ASSERT_EQ(
+      html->write({OleVariant("<html><body style=\"margin:0;border:5px solid rgb(255,0,0)\">"),
+                   OleVariant("<p>Кислород</p></body></html>")}),
+      S_OK);
   ASSERT_EQ(html->close(), S_OK);
   EXPECT_EQ(At(view, 2, 2), RGB(255, 0, 0));
   TComPtr<IHTMLElement> body;
@@ -160,26 +163,26 @@ TEST_F(Navigation, PreviewDrawsTheWholePageAtTheViewsLayoutWidth) {
   EXPECT_EQ(tall.width(), 633 - 16);  // the scroll bar's strip is not the page's
   EXPECT_EQ(tall.height(), 1500);
   EXPECT_EQ(tall.pixel(10, 1499), qRgb(0, 0, 255));
-  ASSERT_TRUE(RenderHTMLToPNG(webtest::Page("<p>коротко</p>"), "file:///tmp/x.html", 633, 440,
-                              png, &error));
+  ASSERT_TRUE(RenderHTMLToPNG(webtest::Page("<p>коротко</p>"), "file:///tmp/x.html", 633, 440, png,
+                              &error));
   QImage shortPage(QString::fromStdString(png));
   EXPECT_EQ(shortPage.width(), 633);
   EXPECT_EQ(shortPage.height(), 440);
-  EXPECT_FALSE(RenderHTMLToPNG("<p>x</p>", "", 100, 100, webtest::PageFolder() + "нет/папки/x.png",
-                               &error));
+  EXPECT_FALSE(
+      RenderHTMLToPNG("<p>x</p>", "", 100, 100, webtest::PageFolder() + "нет/папки/x.png", &error));
   EXPECT_FALSE(error.empty());
 }
 
 TEST_F(Navigation, PreviewCommandDrawsAPageWithItsImageFolder) {
   const std::string picture = webtest::WritePicture("elem/cell1.png", 150, 90, RGB(0, 128, 0));
-  const std::string page = webtest::WritePage(
-      "Articles/1.html", "<html><body style=\"margin:0\"><img src=\"#[PathElementIMG]cell1.png\" "
+  const std::string page =
+      webtest::WritePage("Articles/1.html",
+                         "<html><body style=\"margin:0\"><img src=\"#[PathElementIMG]cell1.png\" "
                          "style=\"display:block\"></body></html>");
   const std::string out = webtest::PageFolder() + "out/1.png";
   QProcess tool;
-  tool.start(PELORIN_PREVIEW_TOOL,
-             {"--articles", QString::fromStdString(webtest::PageFolder()),
-              QString::fromStdString(webtest::PageFolder() + "out")});
+  tool.start(PELORIN_PREVIEW_TOOL, {"--articles", QString::fromStdString(webtest::PageFolder()),
+                                    QString::fromStdString(webtest::PageFolder() + "out")});
   ASSERT_TRUE(tool.waitForFinished(60000));
   EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   QImage image(QString::fromStdString(out));
