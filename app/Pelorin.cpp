@@ -31,8 +31,10 @@ int main() {
     ShowWindow(running, SW_SHOWNORMAL);
     SetForegroundWindow(running);
   } else {
-    PrepareArticleDatabase();
     Application->Initialize();
+    // Only now: the platform's start-up sets and clears environment variables, which a thread
+    // of the database engine's reading them at the same time could see half changed.
+    PrepareArticleDatabase();
     Application->SetTitle("ПЕЛОРИН");
     Application->CreateForm<TFormPTMend>();
     Application->Run();
