@@ -20,8 +20,8 @@ namespace {
 constexpr std::size_t BlockSize = SHA_DIGEST_LENGTH;  // 20
 constexpr std::size_t PadSize = SHA_CBLOCK;           // 64
 
-// HMAC-SHA1 with the password's inner and outer states hashed once: each HMAC after that is
-// two short updates of copies of them.
+// HMAC-SHA1 with the password's inner and outer states hashed once: each HMAC after that
+// continues copies of them.
 class HmacSha1 {
  public:
   explicit HmacSha1(std::string_view Password) {
@@ -48,19 +48,58 @@ class HmacSha1 {
     WipeKeyMaterial(&FOuter, sizeof FOuter);
   }
 
-  // Out = HMAC(password, First || Second); Out may be one of the inputs.
-  void Mac(const std::uint8_t* First, std::size_t FirstSize, const std::uint8_t* Second,
-           std::size_t SecondSize, std::uint8_t* Out) const {
-    SHA_CTX c = FInner;
-    SHA1_Update(&c, First, FirstSize);
-    if (SecondSize) SHA1_Update(&c, Second, SecondSize);
-    std::uint8_t inner[BlockSize];
-    SHA1_Final(inner, &c);
-    c = FOuter;
-    SHA1_Update(&c, inner, BlockSize);
-    SHA1_Final(Out, &c);
-    WipeKeyMaterial(inner, sizeof inner);
-    WipeKeyMaterial(&c, sizeof c);
+  // What the MACs of one block work in, wiped when the block is done. A chained MAC hashes
+  // a 20-byte digest after a full 64-byte pad, so both of its hashes are exactly one more
+  // SHA-1 block: the digest, the 0x80 end mark, zeros and the message length in bits
+  // (64 + 20 bytes). The blocks are laid out once and only their digests change.
+  struct Scratch {
+    SHA_CTX Ctx;
+    std::uint8_t Inner[PadSize];
+    std::uint8_t Outer[PadSize];
+    Scratch() {
+      for (std::uint8_t* block : {Inner, Outer}) {
+        std::memset(block, 0, PadSize);
+        block[BlockSize] = 0x80;
+        block[PadSize - 2] = ((PadSize + BlockSize) * 8) >> 8;
+        block[PadSize - 1] = ((PadSize + BlockSize) * 8) & 0xff;
+      }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() { WipeKeyMaterial(this, sizeof *this); }
+    // The digest in the context, big-endian, as SHA1_Final would write it.
+    void TakeDigest(std::uint8_t* Out) const {
+      const SHA_LONG h[5] = {Ctx.h0, Ctx.h1, Ctx.h2, Ctx.h3, Ctx.h4};
+      for (int i = 0; i < 5; ++i) {
+        Out[4 * i] = static_cast<std::uint8_t>(h[i] >> 24);
+        Out[4 * i + 1] = static_cast<std::uint8_t>(h[i] >> 16);
+        Out[4 * i + 2] = static_cast<std::uint8_t>(h[i] >> 8);
+        Out[4 * i + 3] = static_cast<std::uint8_t>(h[i]);
+      }
+    }
+  };
+
+  // Out = HMAC(password, First || Second), for messages of any length.
+  void Mac(Scratch& S, std::span<const std::uint8_t> First, std::span<const std::uint8_t> Second,
+           std::uint8_t* Out) const {
+    S.Ctx = FInner;
+    SHA1_Update(&S.Ctx, First.data(), First.size());
+    SHA1_Update(&S.Ctx, Second.data(), Second.size());
+    SHA1_Final(S.Outer, &S.Ctx);
+    S.Ctx = FOuter;
+    SHA1_Update(&S.Ctx, S.Outer, BlockSize);
+    SHA1_Final(Out, &S.Ctx);
+  }
+
+  // U = HMAC(password, U) for a 20-byte U: two compressions and nothing else.
+  void Chain(Scratch& S, std::uint8_t* U) const {
+    std::memcpy(S.Inner, U, BlockSize);
+    S.Ctx = FInner;
+    SHA1_Transform(&S.Ctx, S.Inner);
+    S.TakeDigest(S.Outer);
+    S.Ctx = FOuter;
+    SHA1_Transform(&S.Ctx, S.Outer);
+    S.TakeDigest(U);
   }
 
  private:
@@ -75,12 +114,13 @@ void DeriveBlock(const HmacSha1& Hmac, std::span<const std::uint8_t> Salt, int I
   const std::uint8_t number[4] = {
       static_cast<std::uint8_t>(Index >> 24), static_cast<std::uint8_t>(Index >> 16),
       static_cast<std::uint8_t>(Index >> 8), static_cast<std::uint8_t>(Index)};
+  HmacSha1::Scratch scratch;
   std::uint8_t u[BlockSize];
   std::uint8_t t[BlockSize];
-  Hmac.Mac(Salt.data(), Salt.size(), number, sizeof number, u);
+  Hmac.Mac(scratch, Salt, number, u);
   std::memcpy(t, u, BlockSize);
   for (int i = 1; i < Iterations; ++i) {
-    Hmac.Mac(u, BlockSize, nullptr, 0, u);
+    Hmac.Chain(scratch, u);
     for (std::size_t b = 0; b < BlockSize; ++b) t[b] ^= u[b];
   }
   std::memcpy(Out, t, OutSize);
