@@ -279,6 +279,7 @@ TModalResult TForm::ShowModal() {
   FModalResult = mrNone;
   if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::ApplicationModal);
   Show();
+  VclHost::UpdateHoverPoll();
   QEventLoop loop;
   while (FModalResult == mrNone && !Application->Terminated() && !Destroying()) {
     loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
@@ -286,6 +287,7 @@ TModalResult TForm::ShowModal() {
   Hide();
   if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::NonModal);
   FModal = false;
+  VclHost::UpdateHoverPoll();
   for (TForm* f : disabled) f->SetEnabled(true);
   Screen->SetCursor(saved);
   // The window that was in use before comes back to the front.

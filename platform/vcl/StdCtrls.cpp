@@ -98,6 +98,9 @@ void TNativeControl::SyncWidget() {
   const TPoint o = FormOrigin();
   w->setGeometry(o.X, o.Y, Width(), Height());
   w->setEnabled(Enabled());
+  // A control that is no tab stop takes the focus only when clicked, and so is not given it
+  // when its window comes up (an edit box would blink its caret from the start).
+  w->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   w->setFont(ToQFont(Font()));
   QPalette pal = w->palette();
   pal.setColor(QPalette::Base, ToQColor(Color()));

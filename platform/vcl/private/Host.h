@@ -60,7 +60,11 @@ class VclHost {
   static TForm* FormAt(TPoint Screen);
   static TControl* ControlAt(TWinControl* Parent, TPoint Client, bool AllowDisabled);
   static void UpdateCursorShape();
+  // The look at the cursor for what Qt's events do not tell: made at start, run only while
+  // needed; UpdateHoverPoll starts or stops it after whatever may change that.
   static void StartHoverPoll();
+  static bool HoverPollNeeded();
+  static void UpdateHoverPoll();
 
   static bool RussianLayout;
 
