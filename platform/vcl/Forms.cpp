@@ -12,7 +12,6 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,11 +32,6 @@ TPoint ScreenPos(const QMouseEvent* E) {
   return {p.x(), p.y()};
 }
 
-bool StartupTrace() {
-  static const bool on = std::getenv("PELORIN_STARTUP_TRACE") != nullptr;
-  return on;
-}
-
 // The Qt window of a form: it shows the back buffer and hands every input event to the
 // layer's dispatcher, which speaks to the controls in the platform's terms.
 class FormWidget : public QWidget {
@@ -54,14 +48,6 @@ class FormWidget : public QWidget {
     VclHost::PaintCycle(FForm);
     QPainter p(this);
     p.drawImage(E->rect(), FForm->Window().BackBuffer, E->rect());
-    if (!FForm->Window().EverPainted) {
-      FForm->Window().EverPainted = true;
-      if (StartupTrace() && FForm == Application->MainForm())
-        std::fprintf(stderr, "pelorin: first paint at %lld ms since the epoch\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count()));
-    }
   }
   void mousePressEvent(QMouseEvent* E) override {
     VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()));

@@ -21,7 +21,6 @@ struct FormWindow {
   TForm* Form = nullptr;
   QPointer<QWidget> Widget;
   QImage BackBuffer;  // the client area, one pixel per pixel
-  bool EverPainted = false;
 };
 
 class VclHost {
