@@ -31,9 +31,10 @@ int main() {
     ShowWindow(running, SW_SHOWNORMAL);
     SetForegroundWindow(running);
   } else {
+    // The key is derived while the platform starts; the engine, which reads environment
+    // variables, is started only after the platform has set and cleared the ones it changes.
+    PrepareArticleDatabaseKey();
     Application->Initialize();
-    // Only now: the platform's start-up sets and clears environment variables, which a thread
-    // of the database engine's reading them at the same time could see half changed.
     PrepareArticleDatabase();
     Application->SetTitle("ПЕЛОРИН");
     Application->CreateForm<TFormPTMend>();

@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace ADODB {
 
@@ -197,13 +199,50 @@ bool ReadSalt(const std::string& file, std::uint8_t (&Salt)[DatabaseSaltSize]) {
   return false;
 }
 
+// A key derived ahead of time for one file, password and salt.
+struct PreparedKey {
+  std::string File;
+  std::string Password;
+  std::array<std::uint8_t, DatabaseSaltSize> Salt{};
+  bool Ready = false;  // false: the salt could not be read
+  DatabaseKey Key;
+  ~PreparedKey() { WipeKeyMaterial(Password.data(), Password.size()); }
+};
+
+struct KeyPool {
+  std::mutex Lock;
+  std::future<std::unique_ptr<PreparedKey>> Pending;
+};
+
+KeyPool& Keys() {
+  static KeyPool pool;
+  return pool;
+}
+
+// The prepared key when it was derived for this file, password and salt; the pool is empty
+// afterwards either way, and the key material of any other is wiped.
+bool TakePreparedKey(const std::string& File, const std::string& Password,
+                     const std::uint8_t (&Salt)[DatabaseSaltSize], DatabaseKey& Key) {
+  std::unique_ptr<PreparedKey> prepared;
+  {
+    std::lock_guard<std::mutex> hold(Keys().Lock);
+    if (!Keys().Pending.valid()) return false;
+    prepared = Keys().Pending.get();
+  }
+  if (!prepared || !prepared->Ready || prepared->File != File || prepared->Password != Password ||
+      std::memcmp(prepared->Salt.data(), Salt, DatabaseSaltSize) != 0)
+    return false;
+  Key.Bytes = prepared->Key.Bytes;
+  return true;
+}
+
 // Keys the connection with the key derived from the password, in the engine's raw-key form
 // x'<64 hex digits>' (the engine then takes the salt from the file as it would for a
 // password). Every copy of the key is wiped before returning.
-int KeyWithDerivedKey(sqlite3* Db, const std::string& Password,
+int KeyWithDerivedKey(sqlite3* Db, const std::string& File, const std::string& Password,
                       const std::uint8_t (&Salt)[DatabaseSaltSize]) {
   DatabaseKey key;
-  DeriveDatabaseKey(Password, Salt, key);
+  if (!TakePreparedKey(File, Password, Salt, key)) DeriveDatabaseKey(Password, Salt, key);
   static constexpr char Digits[] = "0123456789ABCDEF";
   std::array<char, 2 * DatabaseKeySize + 3> text;
   text[0] = 'x';
@@ -236,7 +275,7 @@ sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password)
   std::uint8_t salt[DatabaseSaltSize];
   if (!ReadSalt(file, salt))
     fail("Could not open file '" + file + "': " + std::strerror(errno) + ".");
-  if (const int rc = KeyWithDerivedKey(db, password, salt); rc != SQLITE_OK)
+  if (const int rc = KeyWithDerivedKey(db, file, password, salt); rc != SQLITE_OK)
     fail("Could not open the database '" + file + "': " + sqlite3_errstr(rc) + ".");
   sqlite3_busy_timeout(db, BusyTimeoutMs);
   // The key is only tried when the first page is read: do it now, so a wrong password is
@@ -284,6 +323,28 @@ sqlite3* TakePooledSession(const std::string& file, const std::string& password)
 }
 
 }  // namespace
+
+void PrepareKey(const std::string& FileName, const std::string& Password) {
+  if (FileName.empty() || Password.empty()) return;
+  std::lock_guard<std::mutex> hold(Keys().Lock);
+  if (Keys().Pending.valid()) return;
+  try {
+    Keys().Pending = std::async(std::launch::async, [FileName, Password] {
+      auto prepared = std::make_unique<PreparedKey>();
+      prepared->File = FileName;
+      prepared->Password = Password;
+      std::uint8_t salt[DatabaseSaltSize];
+      prepared->Ready = ReadSalt(FileName, salt);
+      if (prepared->Ready) {
+        std::memcpy(prepared->Salt.data(), salt, DatabaseSaltSize);
+        DeriveDatabaseKey(Password, prepared->Salt, prepared->Key);
+      }
+      return prepared;
+    });
+  } catch (const std::system_error&) {
+    // Derived when the file is opened, then.
+  }
+}
 
 void PoolSession(const std::string& FileName, const std::string& Password) {
   if (Pool() || FileName.empty() || Password.empty()) return;

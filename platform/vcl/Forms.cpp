@@ -12,10 +12,15 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "platform/vcl/Clock.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/private/Host.h"
 
 TApplication* Application = new TApplication();
@@ -210,6 +215,8 @@ void TForm::VisibleChanged() {
   QWidget* w = FWindow->Widget;
   if (Visible()) {
     PlaceOnFirstShow();
+    VclHost::WaitForFonts();
+    MakeNativeWidgets(this);
     VclHost::PaintCycle(this);
     if (w) {
       w->setFixedSize(std::max(1, Width()), std::max(1, Height()));
@@ -312,6 +319,7 @@ void TApplication::Initialize() {
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   VclHost::StartHoverPoll();
+  VclHost::WarmUpFonts();
 }
 
 void TApplication::SetTitle(const std::string& Value) {
@@ -351,7 +359,38 @@ void TApplication::ShowException(const std::exception& E) {
   box.exec();
 }
 
+namespace {
+
+// Joined at the latest when the program ends (a program may end without DoneApplication).
+struct JoinedThread {
+  std::thread Thread;
+  ~JoinedThread() {
+    if (Thread.joinable()) Thread.join();
+  }
+};
+JoinedThread FontWarmUp;
+
+}  // namespace
+
+void VclHost::WarmUpFonts() {
+  // Reading the system's font configuration is the slowest part of the first text drawn
+  // (9 ms here); a thread of its own does it while the windows are built, and Qt's own calls
+  // into fontconfig then find it done (fontconfig is thread-safe: a caller that comes first
+  // reads the configuration itself). Not before the application object exists: the
+  // platform's start-up changes the environment that fontconfig reads.
+  if (FontWarmUp.Thread.joinable()) return;
+  try {
+    FontWarmUp.Thread = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+  }
+}
+
+void VclHost::WaitForFonts() {
+  if (FontWarmUp.Thread.joinable()) FontWarmUp.Thread.join();
+}
+
 void DoneApplication() {
+  VclHost::WaitForFonts();
   QToolTip::hideText();
   Application->DestroyComponents();
 }

@@ -83,6 +83,12 @@ void TNativeControl::SetParent(TWinControl* AParent) {
   TWinControl::SetParent(AParent);
   TForm* form = RootOf(this);
   if (!form || !form->Window().Widget) return;
+  if (FNative->Widget || form->Visible()) MakeWidget();
+}
+
+void TNativeControl::MakeWidget() {
+  TForm* form = RootOf(this);
+  if (!form || !form->Window().Widget) return;
   if (!FNative->Widget) {
     CreateWidget();
     VclHost::SetNative(this, FNative->Widget);
@@ -90,6 +96,15 @@ void TNativeControl::SetParent(TWinControl* AParent) {
   }
   FNative->Widget->setParent(form->Window().Widget);
   SyncWidget();
+}
+
+void MakeNativeWidgets(TWinControl* W) {
+  for (int i = 0; i < W->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(W->Controls(i));
+    if (!child) continue;
+    if (auto* native = dynamic_cast<TNativeControl*>(child)) native->MakeWidget();
+    MakeNativeWidgets(child);
+  }
 }
 
 void TNativeControl::SyncWidget() {

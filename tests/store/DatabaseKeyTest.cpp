@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "platform/ado/ADODB.h"
@@ -225,6 +226,37 @@ TEST(DatabaseKey, ADatabaseMadeByTheToolOpensInTheProgramAndInTheShell) {
   } catch (const EOleException& e) {
     EXPECT_THAT(e.Message(), HasSubstr("Not a valid password"));
   }
+}
+
+// A key derived ahead serves the next open only for its own file, password and salt: for
+// anything else the open derives the key itself and answers as it always does.
+TEST(DatabaseKey, APreparedKeyServesOnlyItsFilePasswordAndSalt) {
+  TempDir dir("pelorin ключ");
+  const std::string file = dir.Path() + "Pelorin.mdb", password = "пароль";
+  ADODB::CreateDatabase(file, password);
+
+  ADODB::PrepareKey(file, password);
+  Opened(file, password)->Close();
+
+  ADODB::PrepareKey(file, password + "!");
+  Opened(file, password)->Close();
+
+  ADODB::PrepareKey(file, password);
+  try {
+    Opened(file, "rkwo");
+    FAIL() << "a wrong password opened the database";
+  } catch (const EOleException& e) {
+    EXPECT_THAT(e.Message(), HasSubstr("Not a valid password"));
+  }
+  Opened(file, password)->Close();
+
+  // The same password on a file made anew: another salt, so another key.
+  ADODB::PrepareKey(file, password);
+  const auto oldSalt = SaltOf(file);
+  std::filesystem::remove(file);
+  ADODB::CreateDatabase(file, password);
+  ASSERT_NE(SaltOf(file), oldSalt);
+  Opened(file, password)->Close();
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ class VclHost {
   // The look at the cursor for what Qt's events do not tell: made at start, run only while
   // needed; UpdateHoverPoll starts or stops it after whatever may change that.
   static void StartHoverPoll();
+  // Reads the font configuration on a thread of its own; WaitForFonts is called before the
+  // first window is shown, where fonts are needed.
+  static void WarmUpFonts();
+  static void WaitForFonts();
   static bool HoverPollNeeded();
   static void UpdateHoverPoll();
 
