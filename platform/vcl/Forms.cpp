@@ -1,13 +1,17 @@
 #include "platform/vcl/Forms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QToolTip>
 #include <QWindow>
@@ -35,6 +39,18 @@ TMouseButton ButtonOf(Qt::MouseButton B) {
 TPoint ScreenPos(const QMouseEvent* E) {
   const QPoint p = E->globalPosition().toPoint();
   return {p.x(), p.y()};
+}
+
+// The error boxes on show now, the newest last. Each stays above every form of the program, with
+// or without a window manager to keep it there.
+std::vector<QMessageBox*>& OpenBoxes() {
+  static std::vector<QMessageBox*> boxes;
+  return boxes;
+}
+
+void RaiseOpenBoxes() {
+  for (QMessageBox* box : OpenBoxes()) box->raise();
+  if (!OpenBoxes().empty()) OpenBoxes().back()->activateWindow();
 }
 
 // The Qt window of a form: it shows the back buffer and hands every input event to the
@@ -90,7 +106,12 @@ class FormWidget : public QWidget {
         VclHost::UpdateHover(ScreenPos(static_cast<QMouseEvent*>(E)));
         return false;
       case QEvent::KeyPress:
-        return VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native);
+        if (VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native)) return true;
+        // The widget takes the key here, and a key it leaves unused (Esc in an edit box)
+        // must not come up to the form as a second key: the form has seen it already.
+        static_cast<QObject*>(native)->event(E);
+        E->accept();
+        return true;
       case QEvent::FocusIn:
         if (TWinControl* c = VclHost::ControlOfNative(native)) VclHost::SetActiveControl(FForm, c);
         return false;
@@ -137,8 +158,13 @@ TForm::~TForm() {
 }
 
 void TForm::AfterConstruction() {
-  // An error in the creation handler is reported; the form exists all the same.
+  // An error in the creation handler is reported; the form exists all the same. It is shown,
+  // if something asked for that meanwhile, once the report has been read.
+  FCreating = true;
   if (OnCreate) VclHost::SafeCall([this] { OnCreate(this); });
+  FCreating = false;
+  if (FShowAfterCreation && Visible()) VisibleChanged();
+  FShowAfterCreation = false;
 }
 
 void TForm::BeforeDestruction() {
@@ -169,7 +195,7 @@ TWindowState TForm::WindowState() const {
 
 void TForm::SetWindowState(TWindowState Value) {
   QWidget* w = FWindow->Widget;
-  if (!w) return;
+  if (!w || (FCreating && FShowAfterCreation)) return;
   if (Value == wsMinimized)
     w->showMinimized();
   else if (Value == wsMaximized)
@@ -213,6 +239,10 @@ void TForm::PlaceOnFirstShow() {
 
 void TForm::VisibleChanged() {
   QWidget* w = FWindow->Widget;
+  if (Visible() && FCreating && !OpenBoxes().empty()) {
+    FShowAfterCreation = true;
+    return;
+  }
   if (Visible()) {
     PlaceOnFirstShow();
     VclHost::WaitForFonts();
@@ -233,11 +263,12 @@ void TForm::VisibleChanged() {
 
 void TForm::BringToFront() {
   QWidget* w = FWindow->Widget;
-  if (w) {
+  if (w && !(FCreating && FShowAfterCreation)) {
     if (w->isMinimized()) w->showNormal();
     w->raise();
     w->activateWindow();
   }
+  RaiseOpenBoxes();
   // The window system confirms activation later (if at all, on a bare X server); the layer
   // counts the form active from now on, as the platform does for its own windows.
   VclHost::FormActivated(this, true);
@@ -327,6 +358,25 @@ void TApplication::SetTitle(const std::string& Value) {
   if (OnTitleChanged) OnTitleChanged(Value);
 }
 
+void TApplication::SetDesktopNames(const std::string& WindowClass,
+                                   const std::string& DesktopEntry) {
+  // On X11 the class half of WM_CLASS is the application name; on Wayland the desktop file
+  // name is the window's app id.
+  QCoreApplication::setApplicationName(QString::fromStdString(WindowClass));
+  QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopEntry));
+}
+
+void TApplication::SetIcon(const std::vector<std::string>& FileNames) {
+  if (!QGuiApplication::instance()) return;
+  QIcon icon;
+  for (const std::string& name : FileNames) {
+    // Read here rather than left to QIcon, which would take a missing file for an empty size.
+    const QImage picture(QString::fromStdString(name));
+    if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+  }
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
+
 void TApplication::Run() {
   if (FMainForm && !FTerminated) FMainForm->Show();
   if (!FTerminated && QApplication::instance()) QApplication::exec();
@@ -356,7 +406,28 @@ void TApplication::ShowException(const std::exception& E) {
   }
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle),
                   QString::fromUtf8(E.what()), QMessageBox::Ok);
-  box.exec();
+  box.setWindowModality(Qt::ApplicationModal);
+  // The button speaks the program's language too (Qt's own word is English without its
+  // translations installed).
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QString::fromUtf8("ОК"));
+  // Over the form it belongs to: a window manager keeps it there, and so does RaiseOpenBoxes.
+  TForm* owner = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm;
+  QWidget* ownerWidget = owner ? owner->Window().Widget.data() : nullptr;
+  if (ownerWidget && ownerWidget->isVisible() && ownerWidget->windowHandle()) {
+    box.winId();
+    if (QWindow* handle = box.windowHandle())
+      handle->setTransientParent(ownerWidget->windowHandle());
+  }
+  OpenBoxes().push_back(&box);
+  box.show();
+  RaiseOpenBoxes();
+  // A loop of its own rather than exec(): it runs, and the box is painted, also once the
+  // application's loop has been told to end (the errors of the windows' destruction come
+  // after that).
+  while (box.isVisible())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  auto& boxes = OpenBoxes();
+  boxes.erase(std::remove(boxes.begin(), boxes.end(), &box), boxes.end());
 }
 
 namespace {

@@ -59,8 +59,10 @@ class TForm : public TWinControl {
   bool Modal() const { return FModal; }
   // Frees the form once the message being handled now is done with.
   void Release();
-  // Shows the window at its place and brings it to the front.
+  // Shows the window at its place and brings it to the front, below any error box still open.
   void BringToFront();
+  // True while the creation handler runs (and any error of it is being reported).
+  bool Creating() const { return FCreating; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -84,6 +86,8 @@ class TForm : public TWinControl {
   bool FScaled = true;
   bool FModal = false;
   bool FPlaced = false;
+  bool FCreating = false;
+  bool FShowAfterCreation = false;
   TModalResult FModalResult = mrNone;
   TWinControl* FActiveControl = nullptr;
 };
@@ -98,6 +102,13 @@ class TApplication : public TComponent {
   void Initialize();
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value);
+  // The names a desktop knows the program by: the class of its windows (StartupWMClass of
+  // its desktop entry) and the entry's file name without ".desktop". A desktop that finds
+  // both matching shows the windows under the entry's name and icon. Set before any form.
+  void SetDesktopNames(const std::string& WindowClass, const std::string& DesktopEntry);
+  // The icon every window shows, from picture files of one icon in several sizes; a file
+  // that is missing or unreadable is left out, and with none the windows keep the default.
+  void SetIcon(const std::vector<std::string>& FileNames);
 
   template <class T>
   T* CreateForm() {

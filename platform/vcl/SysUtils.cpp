@@ -1,6 +1,17 @@
 #include "platform/vcl/SysUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QString>
+
+bool FileIsReadOnly(const std::string& FileName) {
+  // Asked of the effective ids, the ones the write itself would be checked against.
+  if (faccessat(AT_FDCWD, FileName.c_str(), W_OK, AT_EACCESS) == 0) return false;
+  return errno == EACCES || errno == EPERM || errno == EROFS;
+}
 
 std::string AnsiUpperCase(const std::string& S) {
   return QString::fromStdString(S).toUpper().toStdString();
@@ -26,4 +37,50 @@ std::string ReplaceAll(const std::string& S, const std::string& Pattern,
   }
   out.append(S, from, std::string::npos);
   return out;
+}
+
+std::string SysErrorMessage(int ErrorCode) {
+  switch (ErrorCode) {
+    case ENOENT:
+      return "нет такого файла или папки";
+    case EACCES:
+      return "отказано в доступе";
+    case EPERM:
+      return "операция не разрешена";
+    case EISDIR:
+      return "это папка, а не файл";
+    case ENOTDIR:
+      return "часть пути не является папкой";
+    case EROFS:
+      return "файловая система доступна только для чтения";
+    case ENOSPC:
+      return "на диске нет места";
+    case EDQUOT:
+      return "превышена дисковая квота";
+    case EIO:
+      return "ошибка ввода-вывода";
+    case EMFILE:
+    case ENFILE:
+      return "открыто слишком много файлов";
+    case ENAMETOOLONG:
+      return "слишком длинное имя файла";
+    case ELOOP:
+      return "слишком много уровней символических ссылок";
+    case EEXIST:
+      return "файл уже существует";
+    case EFBIG:
+      return "файл слишком велик";
+    case ENOMEM:
+      return "недостаточно памяти";
+    case EBUSY:
+    case ETXTBSY:
+      return "файл или устройство заняты";
+    case ENXIO:
+    case ENODEV:
+      return "нет такого устройства";
+    case EINVAL:
+      return "недопустимый аргумент";
+    default:
+      return "системная ошибка " + std::to_string(ErrorCode);
+  }
 }

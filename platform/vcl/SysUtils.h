@@ -32,6 +32,14 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// The operating system's error ErrorCode (an errno value) in words, in Russian as every
+// message the program shows.
+std::string SysErrorMessage(int ErrorCode);
+
+// True when the file or folder exists but this process may not write to it: no write
+// permission, or a file system mounted read-only.
+bool FileIsReadOnly(const std::string& FileName);
+
 // Upper-cases by the locale's rules (Cyrillic included: а..я and ё become А..Я and Ё).
 std::string AnsiUpperCase(const std::string& S);
 // Removes spaces and control characters at both ends.

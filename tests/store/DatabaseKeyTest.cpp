@@ -224,7 +224,7 @@ TEST(DatabaseKey, ADatabaseMadeByTheToolOpensInTheProgramAndInTheShell) {
     Opened(file, "rkwo");
     FAIL() << "a wrong password opened the database";
   } catch (const EOleException& e) {
-    EXPECT_THAT(e.Message(), HasSubstr("Not a valid password"));
+    EXPECT_THAT(e.Message(), HasSubstr("Недопустимый пароль"));
   }
 }
 
@@ -246,7 +246,7 @@ TEST(DatabaseKey, APreparedKeyServesOnlyItsFilePasswordAndSalt) {
     Opened(file, "rkwo");
     FAIL() << "a wrong password opened the database";
   } catch (const EOleException& e) {
-    EXPECT_THAT(e.Message(), HasSubstr("Not a valid password"));
+    EXPECT_THAT(e.Message(), HasSubstr("Недопустимый пароль"));
   }
   Opened(file, password)->Close();
 
