@@ -13,10 +13,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
 #include <fontconfig/fontconfig.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +72,13 @@ class FormWidget : public QWidget {
     VclHost::PaintCycle(FForm);
     QPainter p(this);
     p.drawImage(E->rect(), FForm->Window().BackBuffer, E->rect());
+    // Starting up reads files whole and decodes pictures; what it freed is given back to the
+    // system once, after the first window is drawn.
+    static bool trimmed = false;
+    if (!trimmed) {
+      trimmed = true;
+      QTimer::singleShot(0, [] { malloc_trim(0); });
+    }
   }
   void mousePressEvent(QMouseEvent* E) override {
     VclHost::PointerPressed(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()));
