@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -256,6 +257,7 @@ void TForm::VisibleChanged() {
   if (Visible()) {
     PlaceOnFirstShow();
     VclHost::WaitForFonts();
+    VclHost::ApplyPendingIcon();
     MakeNativeWidgets(this);
     VclHost::PaintCycle(this);
     if (w) {
@@ -376,14 +378,41 @@ void TApplication::SetDesktopNames(const std::string& WindowClass,
   QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopEntry));
 }
 
+namespace {
+
+// The icon's pictures, decoded on a thread of their own while the windows are built.
+std::future<std::vector<QImage>>& PendingIcon() {
+  static std::future<std::vector<QImage>> pending;
+  return pending;
+}
+
+}  // namespace
+
 void TApplication::SetIcon(const std::vector<std::string>& FileNames) {
   if (!QGuiApplication::instance()) return;
-  QIcon icon;
-  for (const std::string& name : FileNames) {
-    // Read here rather than left to QIcon, which would take a missing file for an empty size.
-    const QImage picture(QString::fromStdString(name));
-    if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+  // Read here rather than left to QIcon, which would take a missing file for an empty size.
+  auto read = [FileNames] {
+    std::vector<QImage> pictures;
+    for (const std::string& name : FileNames) {
+      QImage picture(QString::fromStdString(name));
+      if (!picture.isNull()) pictures.push_back(std::move(picture));
+    }
+    return pictures;
+  };
+  try {
+    PendingIcon() = std::async(std::launch::async, read);
+  } catch (const std::system_error&) {
+    PendingIcon() = std::async(std::launch::deferred, read);
   }
+  // Windows on show already take it now.
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Showing()) return VclHost::ApplyPendingIcon();
+}
+
+void VclHost::ApplyPendingIcon() {
+  if (!PendingIcon().valid()) return;
+  QIcon icon;
+  for (const QImage& picture : PendingIcon().get()) icon.addPixmap(QPixmap::fromImage(picture));
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
@@ -472,6 +501,7 @@ void VclHost::WaitForFonts() {
 
 void DoneApplication() {
   VclHost::WaitForFonts();
+  if (PendingIcon().valid()) PendingIcon().wait();
   QToolTip::hideText();
   Application->DestroyComponents();
 }

@@ -66,6 +66,9 @@ class VclHost {
   // first window is shown, where fonts are needed.
   static void WarmUpFonts();
   static void WaitForFonts();
+  // Gives the application the icon TApplication::SetIcon has been reading, before a window
+  // is first shown.
+  static void ApplyPendingIcon();
   static bool HoverPollNeeded();
   static void UpdateHoverPoll();
 
@@ -91,4 +94,3 @@ class VclHost {
   static TPoint FMoveOffset;
   static std::optional<TPoint> FFakeCursor;
 };
-
