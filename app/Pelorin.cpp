@@ -9,6 +9,7 @@
 #include "controls/VyrMMBaseControl.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
+#include "webview/IEDocHostUIHandler.h"
 
 namespace {
 
@@ -26,12 +27,14 @@ std::vector<std::string> AppIconFiles() {
 // The start sections of the units that have work to do, each after the units it uses.
 void UnitsStart() {
   VyrMMBaseControlInitialize();
+  IEDocHostUIHandlerInitialize();
 }
 
 // Their end sections, in the reverse order.
 void UnitsEnd() {
   ClearArticleDatabaseReferences();
   ClearSharedSettings();
+  IEDocHostUIHandlerFinalize();
   VyrMMBaseControlFinalize();
 }
 
@@ -45,8 +48,11 @@ int main() {
     ShowWindow(running, SW_SHOWNORMAL);
     SetForegroundWindow(running);
   } else {
-    PrepareArticleDatabase();
+    // The key is derived while the platform starts; the engine, which reads environment
+    // variables, is started only after the platform has set and cleared the ones it changes.
+    PrepareArticleDatabaseKey();
     Application->Initialize();
+    PrepareArticleDatabase();
     Application->SetTitle("ПЕЛОРИН");
     Application->SetDesktopNames("Pelorin", DesktopId);
     Application->SetIcon(AppIconFiles());

@@ -21,6 +21,7 @@ TShiftState VclHost::FHeld = 0;
 TForm* VclHost::FMoveForm = nullptr;
 TPoint VclHost::FMoveOffset;
 std::optional<TPoint> VclHost::FFakeCursor;
+TShiftState VclHost::FLastKeyShift = 0;
 bool VclHost::RussianLayout = false;
 
 namespace {
@@ -255,6 +256,7 @@ void VclHost::PointerMoved(TPoint Screen, TShiftState Shift) {
     Deliver(target, [&](TControl* c) { c->MouseMove(Shift | FHeld, local.X, local.Y); });
   }
   UpdateHover(Screen);
+  if (FHeld) UpdateHoverPoll();
 }
 
 namespace {
@@ -293,6 +295,7 @@ void VclHost::PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shi
   }
   FCapture = target;
   FHeld |= ButtonFlag(Button);
+  UpdateHoverPoll();
   const TPoint local = target->ScreenToClient(Screen);
   Deliver(target, [&](TControl* c) { c->MouseDown(Button, Shift | FHeld, local.X, local.Y); });
 }
@@ -306,6 +309,7 @@ void VclHost::PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Sh
   TControl* target = FCapture;
   FHeld &= ~ButtonFlag(Button);
   if (!FHeld) FCapture = nullptr;
+  UpdateHoverPoll();
   if (target && !target->Destroying()) {
     const TPoint local = target->ScreenToClient(Screen);
     if (Button == mbLeft && target->ClientRect().Contains(local))
@@ -419,16 +423,39 @@ void VclHost::ScheduleHint() {
   });
 }
 
+namespace {
+
+QTimer* HoverPoll = nullptr;
+
+}  // namespace
+
 void VclHost::StartHoverPoll() {
-  static QTimer* poll = nullptr;
-  if (poll || !QCoreApplication::instance()) return;
-  // Leaving a window with a button held, or for another program's window, sends no event
-  // that tells which control the pointer left; a look at the cursor now and then does.
-  poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, [] {
+  if (HoverPoll || !QCoreApplication::instance()) return;
+  HoverPoll = new QTimer(QCoreApplication::instance());
+  QObject::connect(HoverPoll, &QTimer::timeout, [] {
     if (!UsesFakeCursor() && !FMoveForm) UpdateHover(CursorPos());
+    UpdateHoverPoll();
   });
-  poll->start(50);
+}
+
+bool VclHost::HoverPollNeeded() {
+  if (UsesFakeCursor() || FMoveForm) return false;
+  // A modal form keeps every event from the other windows, enter and leave included.
+  for (const TForm* f : ::Screen->FForms)
+    if (f->Modal() && f->Showing()) return true;
+  // With a button held Qt sends moves but no enter or leave, so leaving one of the program's
+  // windows for another program's window goes unseen. Only looked at while the pointer is
+  // over one of them: outside, the moves of the held button bring it back.
+  return FHeld && FormAt(CursorPos());
+}
+
+void VclHost::UpdateHoverPoll() {
+  if (!HoverPoll) return;
+  // Everything else is told by Qt's own events: a program at rest is not woken.
+  if (!HoverPollNeeded())
+    HoverPoll->stop();
+  else if (!HoverPoll->isActive())
+    HoverPoll->start(50);
 }
 
 // ---- keys ---------------------------------------------------------------------------------
@@ -545,6 +572,15 @@ char32_t RussianLayoutChar(char32_t Typed, std::uint16_t Vk, bool ShiftHeld) {
   return ru ? ru : Typed;
 }
 
+// The key data of a key message: repeat count 1, the context bit for Alt, and the two bits
+// of a key coming up.
+std::intptr_t KeyData(const QKeyEvent* E, bool Alt, bool Up) {
+  std::intptr_t data = 1 | (static_cast<std::intptr_t>(E->nativeScanCode() & 0xFF) << 16);
+  if (Alt) data |= std::intptr_t{1} << 29;
+  if (Up) data |= (std::intptr_t{1} << 30) | (std::intptr_t{1} << 31);
+  return data;
+}
+
 }  // namespace
 
 TShiftState ShiftOfModifiers(Qt::KeyboardModifiers M) {
@@ -561,9 +597,18 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
   const std::uint16_t place = VirtualKey(E);
   std::uint16_t key = place;
   const TShiftState shift = ShiftOfModifiers(E->modifiers());
+  FLastKeyShift = shift;
   // A native widget that has Qt's focus is the focused control, however it got there.
   TWinControl* focus = NativeTarget ? ControlOfNative(NativeTarget) : F->ActiveControl();
   if (focus == F) focus = nullptr;
+  if (focus && focus->OwnsKeyboard()) {
+    if (key && !focus->Destroying()) {
+      const bool alt = (shift & ssAlt) != 0;
+      SafeCall(
+          [&] { focus->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, KeyData(E, alt, false)); });
+    }
+    return true;
+  }
   auto gone = [&] { return F->Destroying() || (focus && focus->Destroying()); };
   if (key) {
     if (F->KeyPreview()) SafeCall([&] { F->KeyDown(key, shift); });
@@ -596,4 +641,15 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
     if (!passed.empty()) edit->insert(QString::fromStdU32String(passed));
   }
   return true;
+}
+
+void VclHost::KeyReleased(TForm* F, QKeyEvent* E) {
+  if (!F || F->Destroying() || !F->Enabled()) return;
+  TWinControl* focus = F->ActiveControl();
+  if (!focus || focus == F || !focus->OwnsKeyboard() || focus->Destroying()) return;
+  const std::uint16_t key = VirtualKey(E);
+  if (!key) return;
+  FLastKeyShift = ShiftOfModifiers(E->modifiers());
+  const bool alt = (FLastKeyShift & ssAlt) != 0;
+  SafeCall([&] { focus->Perform(alt ? WM_SYSKEYUP : WM_KEYUP, key, KeyData(E, alt, true)); });
 }

@@ -21,7 +21,6 @@ struct FormWindow {
   TForm* Form = nullptr;
   QPointer<QWidget> Widget;
   QImage BackBuffer;  // the client area, one pixel per pixel
-  bool EverPainted = false;
 };
 
 class VclHost {
@@ -44,6 +43,10 @@ class VclHost {
   static void PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Shift);
   // Key preview, key handlers and character replacement; true when the key was used up.
   static bool KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget);
+  // A key coming up: only a focused control that owns the keyboard is told of it.
+  static void KeyReleased(TForm* F, QKeyEvent* E);
+  // The shift state of the key last pressed or released, for controls told of keys by message.
+  static TShiftState LastKeyShift() { return FLastKeyShift; }
   static void UpdateHover(TPoint Screen);
   static TControl* HoverControl() { return FHover; }
   static TControl* CaptureControl() { return FCapture; }
@@ -60,7 +63,18 @@ class VclHost {
   static TForm* FormAt(TPoint Screen);
   static TControl* ControlAt(TWinControl* Parent, TPoint Client, bool AllowDisabled);
   static void UpdateCursorShape();
+  // The look at the cursor for what Qt's events do not tell: made at start, run only while
+  // needed; UpdateHoverPoll starts or stops it after whatever may change that.
   static void StartHoverPoll();
+  // Reads the font configuration on a thread of its own; WaitForFonts is called before the
+  // first window is shown, where fonts are needed.
+  static void WarmUpFonts();
+  static void WaitForFonts();
+  // Gives the application the icon TApplication::SetIcon has been reading, before a window
+  // is first shown.
+  static void ApplyPendingIcon();
+  static bool HoverPollNeeded();
+  static void UpdateHoverPoll();
 
   static bool RussianLayout;
 
@@ -83,5 +97,5 @@ class VclHost {
   static TForm* FMoveForm;
   static TPoint FMoveOffset;
   static std::optional<TPoint> FFakeCursor;
+  static TShiftState FLastKeyShift;
 };
-
