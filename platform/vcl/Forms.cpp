@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <chrono>
@@ -76,6 +77,10 @@ class FormWidget : public QWidget {
   }
   void mouseMoveEvent(QMouseEvent* E) override {
     VclHost::PointerMoved(ScreenPos(E), ShiftOfModifiers(E->modifiers()));
+  }
+  void wheelEvent(QWheelEvent* E) override {
+    const QPoint p = E->globalPosition().toPoint();
+    VclHost::PointerWheel({p.x(), p.y()}, E->angleDelta().y(), ShiftOfModifiers(E->modifiers()));
   }
   void leaveEvent(QEvent*) override {
     if (!VclHost::UsesFakeCursor()) VclHost::UpdateHover(VclHost::CursorPos());
