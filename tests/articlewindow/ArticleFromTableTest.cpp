@@ -1,0 +1,140 @@
+// A click on a cell of the periodic table: the article window shown modally, centred over the
+// table, with the pointer as the user had it before and after, and released once closed.
+
+#include <gtest/gtest.h>
+
+#include "ArticleFixture.h"
+#include "app/AppSettings.h"
+#include "platform/vcl/testing/VclTest.h"
+#include "store/ArticleDatabase.h"
+
+namespace articletest {
+namespace {
+
+int ArticleWindows() {
+  int count = 0;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    count += dynamic_cast<TFormSTApxGls*>(Screen->Forms(i)) != nullptr;
+  return count;
+}
+
+TEST_F(ArticleFromTable, AClickShowsTheElementsArticleModallyCentredOverTheTable) {
+  Main->SetBounds(150, 60, Main->Width(), Main->Height());
+  bool seen = false;
+  ClickCell(Hydrogen, [&](TFormSTApxGls* article) {
+    seen = true;
+    EXPECT_EQ(article->ElementNumber, Hydrogen);
+    EXPECT_TRUE(article->Modal());
+    EXPECT_FALSE(Main->Enabled());
+    EXPECT_EQ(article->Owner(), Application);
+    EXPECT_EQ(article->Left(), 150 + (611 - 640) / 2);
+    EXPECT_EQ(article->Top(), 60 + (600 - 480) / 2);
+    Settle();
+    EXPECT_EQ(article->Label_Caption->Caption(),
+              std::string("Химический элемент. ") + HydrogenName);
+    EXPECT_TRUE(article->WBrowser_STApxGls->BrowserVisible());
+    // While the article is shown the pointer is the normal one.
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    vcltest::KeyDown(vcltest::KeyEscape);
+    EXPECT_EQ(article->ModalResult(), mrCancel);
+  });
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(Main->Enabled());
+  // Released once the click is handled: gone after the next turn of the loop.
+  vcltest::ProcessEvents();
+  EXPECT_EQ(ArticleWindows(), 0);
+  EXPECT_EQ(Application->FindComponent("FormSTApxGls"), nullptr);
+}
+
+TEST_F(ArticleFromTable, EveryCellOpensItsOwnElement) {
+  for (int n = 1; n <= 109; ++n) {
+    int shown = -1;
+    ClickCell(n, [&](TFormSTApxGls* article) {
+      shown = article->ElementNumber;
+      article->MMIB_CloseMMMouseClick(article);
+    });
+    EXPECT_EQ(shown, n);
+    vcltest::ProcessEvents();
+  }
+  EXPECT_EQ(ArticleWindows(), 0);
+}
+
+TEST_F(ArticleFromTable, ThePointerComesBackAsItWas) {
+  for (TCursor before : {crDefault, crArrow, crHandPoint}) {
+    SCOPED_TRACE(before);
+    Screen->SetCursor(before);
+    ClickCell(Hydrogen, [&](TFormSTApxGls* article) {
+      EXPECT_EQ(Screen->Cursor(), crDefault);
+      article->Close();
+    });
+    EXPECT_EQ(Screen->Cursor(), before);
+  }
+  Screen->SetCursor(crDefault);
+}
+
+TEST_F(ArticleFromTable, TheTableIsUsableAgainAfterward) {
+  ClickCell(Hydrogen, [](TFormSTApxGls* article) {
+    // The table takes no input while the article is shown.
+    TFormPTMend* main = static_cast<TFormPTMend*>(Application->MainForm());
+    vcltest::MoveTo(main->FindElementCell(26), 10, 10);
+    EXPECT_EQ(main->Label_NameRus->Caption(), "");
+    article->Close();
+  });
+  vcltest::ProcessEvents();
+  vcltest::Activate(Main);
+  vcltest::MoveTo(Main->FindElementCell(26), 12, 12);
+  EXPECT_EQ(Main->Label_NameRus->Caption(), "Железо");
+  EXPECT_EQ(Main->FindElementCell(26)->ElementBoxState(), 1);
+}
+
+TEST_F(ArticleFromTable, TheWheelOverTheTableDoesNotScrollTheArticle) {
+  ClickCell(TallPage, [](TFormSTApxGls* article) {
+    Settle();
+    ASSERT_TRUE(article->MMSCRL_STApxGls->Enabled());
+    TForm* main = Application->MainForm();
+    // Over the table, well outside the article window.
+    vcltest::MoveToScreen({main->Left() + 5, main->Top() + main->Height() - 5});
+    vcltest::Wheel(-120);
+    EXPECT_EQ(article->MMSCRL_STApxGls->Pos(), 0);
+    vcltest::MoveTo(article, 100, 100);
+    vcltest::Wheel(-120);
+    EXPECT_EQ(article->MMSCRL_STApxGls->Pos(), 20);
+    article->Close();
+  });
+}
+
+// A failure while the window is shown (here: the recordset object is gone) is reported; the
+// window is still shown, closes, and is released, and the pointer comes back.
+TEST_F(ArticleFromTable, AFailingReadIsReportedAndTheWindowStillGoes) {
+  ArticleRecordset.reset();
+  Screen->SetCursor(crArrow);
+  std::vector<std::string> errors;
+  ClickCell(Hydrogen, [&](TFormSTApxGls* article) {
+    errors = vcltest::TakeErrors();
+    EXPECT_TRUE(article->Visible());
+    EXPECT_EQ(article->Label_Caption->Caption(), "");
+    vcltest::KeyDown(vcltest::KeyEscape);
+  });
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(Screen->Cursor(), crArrow);
+  vcltest::ProcessEvents();
+  EXPECT_EQ(ArticleWindows(), 0);
+  Screen->SetCursor(crDefault);
+}
+
+TEST_F(ArticleFromTable, OpeningAndClosingManyLeavesNoWindowBehind) {
+  const int components = Application->ComponentCount();
+  const int forms = Screen->FormCount();
+  for (int i = 0; i < 50; ++i) {
+    ClickCell(TallPage, [](TFormSTApxGls* article) {
+      Settle();
+      article->Close();
+    });
+    vcltest::ProcessEvents();
+  }
+  EXPECT_EQ(Application->ComponentCount(), components);
+  EXPECT_EQ(Screen->FormCount(), forms);
+}
+
+}  // namespace
+}  // namespace articletest
