@@ -6,18 +6,21 @@
 #include "controls/VyrMMBaseControl.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
+#include "webview/IEDocHostUIHandler.h"
 
 namespace {
 
 // The start sections of the units that have work to do, each after the units it uses.
 void UnitsStart() {
   VyrMMBaseControlInitialize();
+  IEDocHostUIHandlerInitialize();
 }
 
 // Their end sections, in the reverse order.
 void UnitsEnd() {
   ClearArticleDatabaseReferences();
   ClearSharedSettings();
+  IEDocHostUIHandlerFinalize();
   VyrMMBaseControlFinalize();
 }
 

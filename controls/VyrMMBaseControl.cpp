@@ -1,11 +1,14 @@
 #include "controls/VyrMMBaseControl.h"
 
 #include "controls/VyrMMStaticText.h"
+#include "platform/com/ComObj.h"
 
 TBitmap* PictureBuffer = nullptr;
 TBitmap* TextBuffer = nullptr;
 
 void VyrMMBaseControlInitialize() {
+  // The user-interface thread is the apartment the web view's engine and sinks live in.
+  OleInitialize();
   PictureBuffer = new TBitmap();
   PictureBuffer->SetPixelFormat(pf24bit);
   TextBuffer = new TBitmap();
@@ -17,6 +20,7 @@ void VyrMMBaseControlFinalize() {
   TextBuffer = nullptr;
   delete PictureBuffer;
   PictureBuffer = nullptr;
+  OleUninitialize();
 }
 
 TVyrMMBaseControl::TVyrMMBaseControl(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -46,6 +46,9 @@ class TComponent : public TObject {
 
   // Called once the most derived constructor has finished (forms raise OnCreate here).
   virtual void AfterConstruction() {}
+  // Called once the component has been set up as its form's layout says (a form calls it
+  // on the components it owns when its construction is done, before OnCreate).
+  virtual void Loaded() {}
   // Called while the object is still whole, just before it is deleted.
   virtual void BeforeDestruction();
   void Free();

@@ -228,6 +228,17 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_MOUSEACTIVATE:
       WMMouseActivate(Message);
       break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+      // Key messages sent on from elsewhere: the key data's bit 29 tells of Alt.
+      auto key = static_cast<std::uint16_t>(Message.WParam);
+      const TShiftState shift = (Message.LParam & (1 << 29)) ? TShiftState{ssAlt} : 0;
+      if (Message.Msg == WM_KEYDOWN)
+        KeyDown(key, shift);
+      else
+        KeyUp(key, shift);
+      break;
+    }
     default:
       TControl::WndProc(Message);
   }
@@ -245,6 +256,10 @@ void TWinControl::WMEraseBkgnd(TMessage& Message) {
 
 void TWinControl::KeyDown(std::uint16_t& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(std::uint16_t& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char32_t& Key) {

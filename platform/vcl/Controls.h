@@ -159,6 +159,7 @@ class TWinControl : public TControl {
   void Update() override;
 
   TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
 
  protected:
@@ -173,6 +174,11 @@ class TWinControl : public TControl {
   virtual void WMSysCommand(TMessage&) {}
   virtual void WMMouseActivate(TMessage& Message) { Message.Result = MA_ACTIVATE; }
   virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
+  // A control with a window of its own that takes its keys itself (an embedded browser):
+  // it gets them as WM_KEYDOWN and WM_KEYUP messages, and the form's key preview does not
+  // see them.
+  virtual bool OwnsKeyboard() const { return false; }
   virtual void KeyPress(char32_t& Key);
   bool IsWindowed() const override { return true; }
   void BoundsChanged(bool Resized) override;

@@ -86,6 +86,7 @@ class FormWidget : public QWidget {
     if (!VclHost::UsesFakeCursor()) VclHost::UpdateHover(VclHost::CursorPos());
   }
   void keyPressEvent(QKeyEvent* E) override { VclHost::KeyPressed(FForm, E, nullptr); }
+  void keyReleaseEvent(QKeyEvent* E) override { VclHost::KeyReleased(FForm, E); }
   void changeEvent(QEvent* E) override {
     if (E->type() == QEvent::ActivationChange) VclHost::FormActivated(FForm, isActiveWindow());
     QWidget::changeEvent(E);
@@ -151,6 +152,8 @@ TForm::~TForm() {
 }
 
 void TForm::AfterConstruction() {
+  // The constructor stands for the form's stored layout: what it created is now loaded.
+  for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
   // An error in the creation handler is reported; the form exists all the same.
   if (OnCreate) VclHost::SafeCall([this] { OnCreate(this); });
 }

@@ -498,6 +498,15 @@ std::uint16_t VirtualKey(const QKeyEvent* E) {
   return k > 0 && k < 0xFFFF ? static_cast<std::uint16_t>(k & 0xFF) : 0;
 }
 
+// The key data of a key message: repeat count 1, the context bit for Alt, and the two bits
+// of a key coming up.
+std::intptr_t KeyData(const QKeyEvent* E, bool Alt, bool Up) {
+  std::intptr_t data = 1 | (static_cast<std::intptr_t>(E->nativeScanCode() & 0xFF) << 16);
+  if (Alt) data |= std::intptr_t{1} << 29;
+  if (Up) data |= (std::intptr_t{1} << 30) | (std::intptr_t{1} << 31);
+  return data;
+}
+
 }  // namespace
 
 TShiftState ShiftOfModifiers(Qt::KeyboardModifiers M) {
@@ -516,6 +525,14 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
   // A native widget that has Qt's focus is the focused control, however it got there.
   TWinControl* focus = NativeTarget ? ControlOfNative(NativeTarget) : F->ActiveControl();
   if (focus == F) focus = nullptr;
+  if (focus && focus->OwnsKeyboard()) {
+    if (key && !focus->Destroying()) {
+      const bool alt = (shift & ssAlt) != 0;
+      SafeCall(
+          [&] { focus->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, KeyData(E, alt, false)); });
+    }
+    return true;
+  }
   auto gone = [&] { return F->Destroying() || (focus && focus->Destroying()); };
   if (key) {
     if (F->KeyPreview()) SafeCall([&] { F->KeyDown(key, shift); });
@@ -542,6 +559,16 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
     if (!passed.empty()) edit->insert(QString::fromStdU32String(passed));
   }
   return true;
+}
+
+void VclHost::KeyReleased(TForm* F, QKeyEvent* E) {
+  if (!F || F->Destroying() || !F->Enabled()) return;
+  TWinControl* focus = F->ActiveControl();
+  if (!focus || focus == F || !focus->OwnsKeyboard() || focus->Destroying()) return;
+  const std::uint16_t key = VirtualKey(E);
+  if (!key) return;
+  const bool alt = (ShiftOfModifiers(E->modifiers()) & ssAlt) != 0;
+  SafeCall([&] { focus->Perform(alt ? WM_SYSKEYUP : WM_KEYUP, key, KeyData(E, alt, true)); });
 }
 
 char32_t RussianLayoutChar(char32_t Latin) {

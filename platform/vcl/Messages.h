@@ -15,6 +15,10 @@ struct TMessage {
 constexpr unsigned WM_SIZE = 0x0005;
 constexpr unsigned WM_ERASEBKGND = 0x0014;  // WParam: the TCanvas* to erase on
 constexpr unsigned WM_MOUSEACTIVATE = 0x0021;
+constexpr unsigned WM_KEYDOWN = 0x0100;  // WParam: the virtual-key code
+constexpr unsigned WM_KEYUP = 0x0101;
+constexpr unsigned WM_SYSKEYDOWN = 0x0104;  // a key held with Alt
+constexpr unsigned WM_SYSKEYUP = 0x0105;
 constexpr unsigned WM_NCHITTEST = 0x0084;  // LParam: the screen point, see PointToLParam
 constexpr unsigned WM_SYSCOMMAND = 0x0112;
 constexpr unsigned CM_BASE = 0xB000;

@@ -135,6 +135,15 @@ HWND HandleOf(TWinControl* Window) {
   return h.get();
 }
 
+TWinControl* FindControl(HWND Window) {
+  return Window ? Window->Local : nullptr;
+}
+
+HWND GetParent(HWND Window) {
+  TWinControl* c = FindControl(Window);
+  return c && c->Parent() ? HandleOf(c->Parent()) : nullptr;
+}
+
 HWND FindWindow(const std::string& ClassName, const std::string& Title) {
   if (ClassName != "TApplication" || Title.empty()) return nullptr;
   // A second instance may find the name bound before the first listens; it tries again for a

@@ -16,6 +16,10 @@ struct HWND__;
 using HWND = HWND__*;
 
 HWND HandleOf(TWinControl* Window);
+// The control of one of this program's windows; nullptr for another program's window.
+TWinControl* FindControl(HWND Window);
+// The window a control's window lies in; nullptr for a top-level one.
+HWND GetParent(HWND Window);
 
 // Looks for the running instance whose application window carries Title, for this user.
 // Finding and claiming are one atomic step: when no instance holds the title, this process

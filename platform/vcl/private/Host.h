@@ -44,6 +44,8 @@ class VclHost {
   static void PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Shift);
   // Key preview, key handlers and character replacement; true when the key was used up.
   static bool KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget);
+  // A key coming up: only a focused control that owns the keyboard is told of it.
+  static void KeyReleased(TForm* F, QKeyEvent* E);
   static void UpdateHover(TPoint Screen);
   static TControl* HoverControl() { return FHover; }
   static TControl* CaptureControl() { return FCapture; }
