@@ -71,9 +71,8 @@ std::string ImageFolderReference(const std::string& Folder) {
   std::string url = "file://";
   for (const char c : Folder + "elem/") {
     const auto b = static_cast<unsigned char>(c);
-    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                       (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '~' ||
-                       b == '/';
+    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                       b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
     if (plain) {
       url += c;
     } else {
@@ -106,8 +105,8 @@ TFormSTApxGls::TFormSTApxGls(TComponent* AOwner) : TVyrMMFormPage(AOwner) {
 
   Label_ForMoveWindow = PlaceLabel(this, "Label_ForMoveWindow", 0, 0, 616, 21);
   Label_ForMoveWindow->SetCaption("");
-  Label_ForMoveWindow->OnMouseDown = [this](TObject* Sender, TMouseButton Button,
-                                            TShiftState Shift, int X, int Y) {
+  Label_ForMoveWindow->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                            int X, int Y) {
     Label_ForMoveWindowMouseDown(Sender, Button, Shift, X, Y);
   };
 
@@ -167,8 +166,10 @@ void TFormSTApxGls::FormCreate(TObject*) {
   MMSCRL_STApxGls->SetPictureDownFileName(AppDir + "data/vdown.bmp");
   MMSCRL_STApxGls->SetColorBorder(ScrollerBorderColor);
   MMSCRL_STApxGls->SetColorBody(ScrollerBodyColor);
-  MMSCRL_STApxGls->SetEnabled(false);
+  // Narrowed first: a new size lays the scroller out afresh, which switches it on whenever
+  // its track has room, and it must stay off until a page taller than the view binds it.
   MMSCRL_STApxGls->SetWidth(17);
+  MMSCRL_STApxGls->SetEnabled(false);
 
   // The view takes no pointer or keys: the scroller moves it. Its page stays hidden until an
   // article has been written into it.
@@ -232,8 +233,8 @@ void TFormSTApxGls::WBrowser_STApxGlsAfterNavigateSource(TObject*) {
 
 // ---- moving, scrolling and closing --------------------------------------------------------
 
-void TFormSTApxGls::Label_ForMoveWindowMouseDown(TObject*, TMouseButton Button, TShiftState,
-                                                 int, int) {
+void TFormSTApxGls::Label_ForMoveWindowMouseDown(TObject*, TMouseButton Button, TShiftState, int,
+                                                 int) {
   if (Button != mbLeft) return;
   ReleaseCapture();
   SendMessage(HandleOf(this), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);

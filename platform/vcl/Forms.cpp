@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -294,6 +295,11 @@ TModalResult TForm::ShowModal() {
   Hide();
   if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::NonModal);
   FModal = false;
+  // A form released while this one was up (an earlier modal form, say) is gone by now.
+  auto& forms = Screen->FForms;
+  std::erase_if(disabled, [&forms](TForm* f) {
+    return std::find(forms.begin(), forms.end(), f) == forms.end() || f->Destroying();
+  });
   for (TForm* f : disabled) f->SetEnabled(true);
   Screen->SetCursor(saved);
   // The window that was in use before comes back to the front.

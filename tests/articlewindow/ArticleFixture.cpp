@@ -72,14 +72,14 @@ void WriteDatabase(const std::string& FileName) {
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(bool WithBlankPage)
-    : FFolder("pelorin article #1 %41 & Пелорин") {
+ProgramFolder::ProgramFolder(bool WithBlankPage) : FFolder("pelorin article #1 %41 & Пелорин") {
   fs::create_directory_symlink(PELORIN_ART_DIR, Path() + "data");
   fs::create_directory(Path() + "elem");
   WritePicture(Path() + "elem/red.png");
   if (WithBlankPage)
-    testsupport::WriteFile(Path() + "Blank.html",
-                           "<!DOCTYPE html>\r\n<html><head><title></title></head><body></body></html>\r\n");
+    testsupport::WriteFile(
+        Path() + "Blank.html",
+        "<!DOCTYPE html>\r\n<html><head><title></title></head><body></body></html>\r\n");
   WriteDatabase(Database());
 }
 

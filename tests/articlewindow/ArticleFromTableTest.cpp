@@ -72,6 +72,19 @@ TEST_F(ArticleFromTable, ThePointerComesBackAsItWas) {
   Screen->SetCursor(crDefault);
 }
 
+// The window of the first click is released but not yet freed when the second one shows:
+// it is freed during the second showing, which must not touch it afterwards.
+TEST_F(ArticleFromTable, ASecondClickBeforeTheFirstWindowIsFreed) {
+  for (int n : {Hydrogen, ManyMarkers, NoMarker})
+    ClickCell(n, [](TFormSTApxGls* article) {
+      vcltest::ProcessEvents();
+      article->Close();
+    });
+  EXPECT_TRUE(Main->Enabled());
+  vcltest::ProcessEvents();
+  EXPECT_EQ(ArticleWindows(), 0);
+}
+
 TEST_F(ArticleFromTable, TheTableIsUsableAgainAfterward) {
   ClickCell(Hydrogen, [](TFormSTApxGls* article) {
     // The table takes no input while the article is shown.

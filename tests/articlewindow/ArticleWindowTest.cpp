@@ -5,10 +5,12 @@
 
 #include "ArticleFixture.h"
 #include "app/AppSettings.h"
+#include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "store/ArticleDatabase.h"
 #include "store/PaswFunc.h"
+#include "tools/pelorin-db/DatabaseMaintenance.h"
 
 namespace articletest {
 namespace {
