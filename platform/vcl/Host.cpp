@@ -20,6 +20,7 @@ TShiftState VclHost::FHeld = 0;
 TForm* VclHost::FMoveForm = nullptr;
 TPoint VclHost::FMoveOffset;
 std::optional<TPoint> VclHost::FFakeCursor;
+TShiftState VclHost::FLastKeyShift = 0;
 bool VclHost::RussianLayout = false;
 
 namespace {
@@ -522,6 +523,7 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
   if (!F->Enabled()) return true;
   std::uint16_t key = VirtualKey(E);
   const TShiftState shift = ShiftOfModifiers(E->modifiers());
+  FLastKeyShift = shift;
   // A native widget that has Qt's focus is the focused control, however it got there.
   TWinControl* focus = NativeTarget ? ControlOfNative(NativeTarget) : F->ActiveControl();
   if (focus == F) focus = nullptr;
@@ -567,7 +569,8 @@ void VclHost::KeyReleased(TForm* F, QKeyEvent* E) {
   if (!focus || focus == F || !focus->OwnsKeyboard() || focus->Destroying()) return;
   const std::uint16_t key = VirtualKey(E);
   if (!key) return;
-  const bool alt = (ShiftOfModifiers(E->modifiers()) & ssAlt) != 0;
+  FLastKeyShift = ShiftOfModifiers(E->modifiers());
+  const bool alt = (FLastKeyShift & ssAlt) != 0;
   SafeCall([&] { focus->Perform(alt ? WM_SYSKEYUP : WM_KEYUP, key, KeyData(E, alt, true)); });
 }
 

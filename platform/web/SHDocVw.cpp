@@ -1,34 +1,126 @@
 #include "platform/web/SHDocVw.h"
 
-// The engine is being written; until then the view holds no document.
-class WebEngine {};
+#include <QPainter>
+
+#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Surface.h"
+#include "platform/web/WebEngine.h"
+#include "platform/winapi/Windows.h"
 
 TWebBrowser::TWebBrowser(TComponent* AOwner) : TWinControl(AOwner) {
+  // The engine and its sinks live in the thread's apartment; without one there is none.
   if (!OleInitialized()) OleCheck(CO_E_NOTINITIALIZED);
-  FEngine = std::make_unique<WebEngine>();
+  FEngine = std::make_unique<WebEngine>(this);
+  SetColor(clWhite);
+  SetTabStop(true);
 }
+
 TWebBrowser::~TWebBrowser() = default;
+
 IDispatch* TWebBrowser::Document() {
-  return nullptr;
+  return FEngine->DocumentDispatch();
 }
-void TWebBrowser::Navigate(const std::string&, const OleVariant&) {}
-void TWebBrowser::Refresh() {}
-void TWebBrowser::Print() {}
+
+void TWebBrowser::Navigate(const std::string& URL, const OleVariant&) {
+  FEngine->Navigate(URL, false);
+}
+
+void TWebBrowser::Refresh() {
+  FEngine->Refresh();
+}
+
+void TWebBrowser::Print() {
+  FEngine->Print();
+}
+
 bool TWebBrowser::BrowserVisible() const {
-  return true;
+  return FEngine->BrowserVisible();
 }
-void TWebBrowser::SetBrowserVisible(bool) {}
+
+void TWebBrowser::SetBrowserVisible(bool Value) {
+  FEngine->SetBrowserVisible(Value);
+}
+
 IDispatch* TWebBrowser::DefaultDispatch() {
-  return nullptr;
+  return FEngine->BrowserDispatch();
 }
-void TWebBrowser::Paint() {}
-void TWebBrowser::MouseDown(TMouseButton, TShiftState, int, int) {}
-void TWebBrowser::MouseUp(TMouseButton, TShiftState, int, int) {}
-void TWebBrowser::MouseMove(TShiftState, int, int) {}
+
+void TWebBrowser::Paint() {
+  CanvasSurface& s = WindowCanvas().Surface();
+  QImage* image = s.Target ? s.Target() : nullptr;
+  if (!image || image->isNull()) return;
+  const QPoint origin = s.Origin ? s.Origin() : QPoint();
+  QRegion clip = s.EffectiveClip() & QRect(origin, QSize(Width(), Height()));
+  // The window system does not clip windowed siblings out of each other: the controls
+  // stacked above the view (the scroller, a rule) must not be drawn over when it repaints
+  // alone.
+  if (TWinControl* parent = Parent()) {
+    const TPoint po = parent->FormOrigin();
+    bool above = false;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      TControl* c = parent->Controls(i);
+      if (c == this) {
+        above = true;
+        continue;
+      }
+      if (above && c->Visible())
+        clip -= QRect(po.X + c->Left(), po.Y + c->Top(), c->Width(), c->Height());
+    }
+  }
+  if (clip.isEmpty()) return;
+  {
+    QPainter p(image);
+    p.setClipRegion(clip);
+    p.translate(origin);
+    FEngine->Draw(p, clip.boundingRect().translated(-origin));
+  }
+  if (s.Changed) s.Changed(clip.boundingRect());
+}
+
+void TWebBrowser::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  SetFocus();
+  FEngine->MouseDown(Button, X, Y);
+}
+
+void TWebBrowser::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseUp(Button, Shift, X, Y);
+  FEngine->MouseUp(Button, X, Y);
+}
+
+void TWebBrowser::MouseMove(TShiftState Shift, int X, int Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  FEngine->MouseMove(X, Y, (Shift & ssLeft) != 0);
+}
+
+void TWebBrowser::CMMouseLeave(TMessage&) {
+  FEngine->MouseLeave();
+}
+
 void TWebBrowser::WndProc(TMessage& Message) {
-  TWinControl::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+      // The host sees every key before the engine acts on it, and may keep it.
+      if (IDocHostUIHandler* handler = FEngine->UIHandler()) {
+        const TMsg msg{HandleOf(this), Message.Msg, Message.WParam, Message.LParam};
+        if (handler->TranslateAccelerator(&msg, nullptr, 0) == S_OK) return;
+      }
+      if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN) {
+        TShiftState shift = VclHost::LastKeyShift();
+        if (Message.Msg == WM_SYSKEYDOWN) shift |= ssAlt;
+        FEngine->KeyDown(static_cast<std::uint16_t>(Message.WParam), shift);
+      }
+      return;
+    }
+    default:
+      TWinControl::WndProc(Message);
+  }
 }
+
 void TWebBrowser::BoundsChanged(bool Resized) {
   TWinControl::BoundsChanged(Resized);
+  if (Resized) FEngine->Layout();
 }
-void TWebBrowser::CMMouseLeave(TMessage&) {}

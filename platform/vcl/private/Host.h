@@ -46,6 +46,8 @@ class VclHost {
   static bool KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget);
   // A key coming up: only a focused control that owns the keyboard is told of it.
   static void KeyReleased(TForm* F, QKeyEvent* E);
+  // The shift state of the key last pressed or released, for controls told of keys by message.
+  static TShiftState LastKeyShift() { return FLastKeyShift; }
   static void UpdateHover(TPoint Screen);
   static TControl* HoverControl() { return FHover; }
   static TControl* CaptureControl() { return FCapture; }
@@ -87,6 +89,7 @@ class VclHost {
   static TForm* FMoveForm;
   static TPoint FMoveOffset;
   static std::optional<TPoint> FFakeCursor;
+  static TShiftState FLastKeyShift;
 };
 
 // The letter on the same key of the Russian layout, for a character typed on a Latin one.

@@ -1,0 +1,119 @@
+#pragma once
+// The engine behind TWebBrowser: the page shown, its layout and scroll offset, navigation on
+// a later turn of the message loop, and the document model handed out as COM objects. Only
+// the web layer includes this.
+
+#include <litehtml/litehtml.h>
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/web/SHDocVw.h"
+#include "platform/web/WebContainer.h"
+
+class THTMLDocument;
+class QPainter;
+
+// IDispatch's calls for objects that publish no members by name.
+#define PELORIN_IDISPATCH_STUBS                                                                  \
+  HRESULT GetTypeInfoCount(int& Count) override {                                                \
+    Count = 0;                                                                                   \
+    return S_OK;                                                                                 \
+  }                                                                                              \
+  HRESULT GetTypeInfo(int, LCID, void**) override {                                              \
+    return E_NOTIMPL;                                                                            \
+  }                                                                                              \
+  HRESULT GetIDsOfNames(const TGUID&, const std::vector<std::string>&, LCID, DISPID*) override { \
+    return E_NOTIMPL;                                                                            \
+  }
+
+// Text of a page file in UTF-8: the charset its meta tag names, windows-1251 otherwise.
+std::string DecodePage(const std::string& Bytes);
+
+class WebEngine {
+ public:
+  explicit WebEngine(TWebBrowser* Owner);
+  ~WebEngine();
+
+  TWebBrowser* Owner() const { return FOwner; }
+  WebContainer& Container() { return FContainer; }
+  THTMLDocument* Current() const { return FCurrent; }
+
+  // Navigation: the before-navigate check now, the load on a later turn.
+  void Navigate(const std::string& URL, bool FromLink);
+  void Refresh();
+  bool NavigationPending() const { return FPending != 0; }
+
+  // Shows a fresh page made from HTML text (a load or a written document).
+  std::shared_ptr<litehtml::document> Parse(const std::string& Html, const std::string& BaseURL);
+  void DocumentChanged();
+  void Layout();
+
+  int ViewWidth() const;
+  int ViewHeight() const;
+  int ContentHeight() const;
+  int ContentWidth() const;
+  bool ScrollBarShown() const { return FScrollBar; }
+  int ScrollTop() const { return FScrollTop; }
+  void SetScrollTop(int Value);
+  int MaxScrollTop() const;
+
+  bool BrowserVisible() const { return FBrowserVisible; }
+  void SetBrowserVisible(bool Value);
+
+  // Draws the view's area at its place: page, scroll bar, or the plain colour when hidden.
+  void Draw(QPainter& P, const QRect& Clip);
+  // Keys as the engine acts on them when the host leaves them to it.
+  void KeyDown(std::uint16_t Key, TShiftState Shift);
+  void MouseDown(TMouseButton Button, int X, int Y);
+  void MouseUp(TMouseButton Button, int X, int Y);
+  void MouseMove(int X, int Y, bool LeftHeld);
+  void MouseLeave();
+  void Print();
+  // The page laid out for the view, drawn whole: the view's width less the bar's strip when
+  // shown, the page's full height.
+  QImage RenderWhole();
+  // Shows a page made from HTML text at once, as a loaded file would be (tools, benchmarks).
+  void ShowHTML(const std::string& Html, const std::string& URL);
+  // The page's text, for copying.
+  std::string PageText() const;
+  bool SelectedAll() const { return FSelectedAll; }
+  void SelectAll() { FSelectedAll = true; }
+  void CopySelection();
+
+  // Where links to other schemes go: the desktop's handler, unless a test says otherwise.
+  static std::function<void(const std::string& URL)>& ExternalOpener();
+  // Called instead of showing the engine's own context menu (tests look at what it offers).
+  static std::function<void(const std::vector<std::string>& Items)>& ContextMenuHook();
+
+  IDispatch* BrowserDispatch();
+  // The current document, counted for the caller; nullptr while there is none.
+  IDispatch* DocumentDispatch();
+  // The host's handler installed on the current document, if any.
+  IDocHostUIHandler* UIHandler() const;
+
+ private:
+  void CompleteNavigation(std::string URL);
+  void LinkClicked(const std::string& Href);
+  void ShowOwnContextMenu(int X, int Y);
+  void ScrollToFragment(const std::string& Fragment);
+  void Invalidate();
+
+  TWebBrowser* FOwner;
+  WebContainer FContainer;
+  THTMLDocument* FCurrent = nullptr;  // counted
+  int FScrollTop = 0;
+  bool FScrollBar = false;
+  bool FBrowserVisible = true;
+  int FPending = 0;  // the clock's id of the load waiting for its turn
+  int FLayoutWidth = -1;
+  bool FSelectedAll = false;
+  int FDragOffset = -1;  // the pointer's place on the scroll bar's thumb while dragged
+  class BrowserObject;
+  std::unique_ptr<BrowserObject> FBrowserObject;
+  // Told to callbacks queued on the clock or a menu, which may outlive the engine.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
