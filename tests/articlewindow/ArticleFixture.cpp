@@ -72,7 +72,7 @@ void WriteDatabase(const std::string& FileName) {
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(bool WithBlankPage) : FFolder("pelorin article #1 %41 & Пелорин") {
+ProgramFolder::ProgramFolder(bool WithBlankPage) : FFolder("pelorin article #1 %41 &amp; Пелорин") {
   fs::create_directory_symlink(PELORIN_ART_DIR, Path() + "data");
   fs::create_directory(Path() + "elem");
   WritePicture(Path() + "elem/red.png");

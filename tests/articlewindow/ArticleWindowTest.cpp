@@ -82,7 +82,7 @@ TEST_F(ArticleWindow, ShowsTheArticleOfElementOneWithItsTitleAndPicture) {
                                             ImageFolderReference(Folder->Path())));
   vcltest::PaintAll();
   // The picture from elem/ is drawn at the top left of the page, although the program
-  // folder's name holds a space, Cyrillic letters, "#", "%41" and "&".
+  // folder's name holds a space, Cyrillic letters, "#", "%41" and "&amp;".
   EXPECT_EQ(vcltest::PixelOf(Form->WBrowser_STApxGls, 30, 20), PictureColour);
   EXPECT_EQ(vcltest::PixelOf(Form->WBrowser_STApxGls, 200, 300), clWhite);
 }
