@@ -35,7 +35,11 @@ std::string PlainArticle(int Id) {
     case NoMarker:
       return head + "<p>Без рисунков: #[PathElement] и [PathElementIMG].</p>" + tail;
     case TallPage:
-      return head + "<div style=\"height: 1000px; background: #ffffff\">Высокая страница</div>" +
+      // A band of the picture's colour 300 pixels down a page 1000 pixels tall.
+      return head +
+             "<div style=\"height: 300px\">Высокая страница</div>"
+             "<div style=\"height: 40px; background: #c81e28\"></div>"
+             "<div style=\"height: 660px\"></div>" +
              tail;
     case OutsideTable:
       return head + "<p>Статья вне таблицы</p>" + tail;

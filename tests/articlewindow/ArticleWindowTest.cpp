@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ArticleFixture.h"
 #include "app/AppSettings.h"
 #include "platform/vcl/CodePage1251.h"
@@ -222,6 +224,35 @@ TEST_F(ArticleWindow, KeysAndTheWheelMoveTheScrollerAndThePageFollows) {
     EXPECT_EQ(PageScrollTop(Form), step.Pos);
   }
   EXPECT_TRUE(Form->Visible());
+}
+
+// What the reader sees follows the scroller: the band 300 pixels down the page comes up the
+// view as the page scrolls, drawn whole also where it is cut by the top of the view.
+TEST_F(ArticleWindow, ThePageDrawnFollowsTheScroller) {
+  Open(TallPage);
+  Settle();
+  TVyrMMScroller* s = Form->MMSCRL_STApxGls;
+  ASSERT_TRUE(s->Enabled());
+  TSTDWebBrowser* view = Form->WBrowser_STApxGls;
+  auto bandRows = [&] {
+    vcltest::PaintAll();
+    std::string rows;
+    for (int y = 0; y < view->Height(); ++y)
+      if (vcltest::PixelOf(view, 300, y) == PictureColour) rows += std::to_string(y) + " ";
+    return rows;
+  };
+  auto rows = [](int From, int To) {
+    std::string out;
+    for (int y = From; y < To; ++y) out += std::to_string(y) + " ";
+    return out;
+  };
+  EXPECT_EQ(bandRows(), rows(300, 340));
+  for (const int pos : {20, 290, 300, 320, 339, 560}) {
+    SCOPED_TRACE(pos);
+    s->SetPos(pos);
+    EXPECT_EQ(PageScrollTop(Form), pos);
+    EXPECT_EQ(bandRows(), rows(std::max(0, 300 - pos), std::max(0, 340 - pos)));
+  }
 }
 
 TEST_F(ArticleWindow, KeysAndTheWheelLeaveAShortPageAlone) {

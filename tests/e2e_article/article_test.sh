@@ -134,6 +134,10 @@ titled="$(white_pixels article 4 3 300 18)"
 [ "${titled%.*}" -gt 150 ] || fail "the title strip shows no white title ($titled white pixels)"
 picture="$(find_cell_picture article 26)"
 [ -n "$picture" ] || fail "the picture elem/cell26.png is not on the page"
+if [ "$mode" = wm ]; then
+  xprop -id "$article" _NET_FRAME_EXTENTS | grep -q "= 0, 0, 0, 0" ||
+    fail "the article window has a frame: $(xprop -id "$article" _NET_FRAME_EXTENTS)"
+fi
 ok "iron's article is centred over the table at $AX,$AY, titled, with its picture at $picture"
 
 # ---- scrolling ------------------------------------------------------------------------------
