@@ -76,11 +76,20 @@ void WriteDatabase(const std::string& FileName) {
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(bool WithBlankPage) : FFolder("pelorin article #1 %41 &amp; Пелорин") {
-  fs::create_directory_symlink(PELORIN_ART_DIR, Path() + "data");
+ProgramFolder::ProgramFolder(Kind K) : FFolder("pelorin article #1 %41 &amp; Пелорин") {
+  if (K == WithBrokenBackground) {
+    // The built pictures, but a background that is no bitmap at all.
+    fs::create_directory(Path() + "data");
+    for (const auto& file : fs::directory_iterator(PELORIN_ART_DIR))
+      fs::create_symlink(file.path(), Path() + "data/" + file.path().filename().string());
+    fs::remove(Path() + "data/st_fon.bmp");
+    testsupport::WriteFile(Path() + "data/st_fon.bmp", "not a picture");
+  } else {
+    fs::create_directory_symlink(PELORIN_ART_DIR, Path() + "data");
+  }
   fs::create_directory(Path() + "elem");
   WritePicture(Path() + "elem/red.png");
-  if (WithBlankPage)
+  if (K != WithoutBlankPage)
     testsupport::WriteFile(
         Path() + "Blank.html",
         "<!DOCTYPE html>\r\n<html><head><title></title></head><body></body></html>\r\n");

@@ -34,7 +34,8 @@ inline constexpr TColor PictureColour = RGB(200, 30, 40);
 
 class ProgramFolder {
  public:
-  explicit ProgramFolder(bool WithBlankPage = true);
+  enum Kind { Whole, WithoutBlankPage, WithBrokenBackground };
+  explicit ProgramFolder(Kind K = Whole);
   const std::string& Path() const { return FFolder.Path(); }
   std::string Database() const;
 

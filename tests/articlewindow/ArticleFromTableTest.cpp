@@ -135,6 +135,39 @@ TEST_F(ArticleFromTable, AFailingReadIsReportedAndTheWindowStillGoes) {
   Screen->SetCursor(crDefault);
 }
 
+// A background that is no bitmap fails the window's creation at its second step, under the
+// hourglass; the error is reported, and the window is still shown, without the rest of its
+// creation, until it is closed.
+TEST_F(ArticleFromTable, AnErrorInTheCreationIsReportedUnderTheHourglass) {
+  ProgramFolder broken(ProgramFolder::WithBrokenBackground);
+  AppDir = broken.Path();
+  const TExceptionEvent collect = Application->OnException;
+  std::vector<TCursor> cursors;
+  Application->OnException = [&](TObject* Sender, const std::exception& E) {
+    cursors.push_back(Screen->Cursor());
+    collect(Sender, E);
+  };
+  Screen->SetCursor(crArrow);
+  std::vector<std::string> errors;
+  ClickCell(Hydrogen, [&](TFormSTApxGls* article) {
+    errors = vcltest::TakeErrors();
+    EXPECT_EQ(article->Caption(), "ПЕЛОРИН");
+    EXPECT_EQ(article->MMIB_Close->PictureFileName(), "");  // the steps after it did not run
+    Settle();
+    EXPECT_EQ(article->Label_Caption->Caption(),
+              std::string("Химический элемент. ") + HydrogenName);
+    vcltest::KeyDown(vcltest::KeyEscape);
+  });
+  Application->OnException = collect;
+  EXPECT_EQ(cursors, std::vector<TCursor>{crHourGlass});
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(Screen->Cursor(), crArrow);
+  Screen->SetCursor(crDefault);
+  vcltest::ProcessEvents();
+  EXPECT_EQ(ArticleWindows(), 0);
+  AppDir = Folder->Path();
+}
+
 TEST_F(ArticleFromTable, OpeningAndClosingManyLeavesNoWindowBehind) {
   const int components = Application->ComponentCount();
   const int forms = Screen->FormCount();

@@ -148,7 +148,7 @@ TEST_F(ArticleWindow, ImageFolderReferenceEscapesWhatAUrlOrAnAttributeWouldMisre
 }
 
 TEST_F(ArticleWindow, WithoutTheBlankPageWritesNothingAndStaysHidden) {
-  ProgramFolder bare(false);
+  ProgramFolder bare(ProgramFolder::WithoutBlankPage);
   AppDir = bare.Path();
   ClearArticleDatabaseReferences();
   OpenArticleDatabase();
