@@ -98,7 +98,8 @@ colour() { convert "$shots/$mode-$1.png" -crop "1x1+$((AX + $2))+$((AY + $3))" +
 area_diff() {  # shotA shotB x y width height dy
   convert "$shots/$mode-$1.png" -crop "$5x$6+$((AX + $3))+$((AY + $4))" +repage "$work/a.png"
   convert "$shots/$mode-$2.png" -crop "$5x$6+$((AX + $3))+$((AY + $4 + $7))" +repage "$work/b.png"
-  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
+  # ImageMagick may write a large count in exponent form; awk reads either.
+  { compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true; } | awk '{ printf "%d", $1 }'
 }
 # Where the article's cell picture is, as "x,y" in article-window coordinates, searched for in
 # the upper part of the page; empty when it is not there.
@@ -161,15 +162,20 @@ shot wheel-up
 [ "$(find_cell_picture wheel-up 26)" = "$picture" ] || fail "two notches up did not bring the page back to its top"
 ok "the wheel over the page scrolls it by 20 pixels a notch, both ways"
 
-# A press on the track below the thumb pages down by the view's height less 20.
+# A press on the track below the thumb pages down; an article is less than two views tall, so
+# the page step (the view's height less 20) takes it to its end, where End leaves it.
 point 630 300; xdotool click 1; sleep 0.4
 shot track
-diff="$(area_diff wheel-up track $band_x $((32 + 420)) $band_w 20 -420)"
-[ "${diff%% *}" = 0 ] || fail "the track did not page the view down by 420 pixels ($diff)"
+diff="$(area_diff wheel-up track 7 32 614 440 0)"
+[ "${diff%% *}" -gt 1000 ] || fail "the track did not move the page ($diff pixels changed)"
+xdotool key End; sleep 0.4
+shot end
+diff="$(area_diff track end 7 32 614 440 0)"
+[ "${diff%% *}" = 0 ] || fail "the track did not page the view to the article's end ($diff)"
 xdotool key Home; sleep 0.4
 shot home
 [ "$(find_cell_picture home 26)" = "$picture" ] || fail "Home did not bring the page back to its top"
-ok "the track pages down by 420 pixels; Home goes back to the top"
+ok "the track pages down to the article's end; End stays there, Home goes back to the top"
 
 # ---- the title strip moves the window -------------------------------------------------------
 point 300 10 0.1
