@@ -43,6 +43,8 @@ std::string PlainArticle(int Id) {
              tail;
     case OutsideTable:
       return head + "<p>Статья вне таблицы</p>" + tail;
+    case NullName:
+      return head + "<p>Статья без названия</p>" + tail;
     default:
       return {};
   }
@@ -70,6 +72,7 @@ void WriteDatabase(const std::string& FileName) {
   db->Execute(insert, {ManyMarkers, stored(ManyMarkers), Variant::Text("Литий")});
   db->Execute(insert, {NoMarker, stored(NoMarker), Variant::Text("Бериллий")});
   db->Execute(insert, {TallPage, stored(TallPage), Variant::Text("Бор")});
+  db->Execute(insert, {NullName, stored(NullName), Variant()});
   db->Execute(insert, {OutsideTable, stored(OutsideTable), Variant::Text("Вне таблицы")});
   db->Close();
 }

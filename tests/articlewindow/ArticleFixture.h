@@ -21,6 +21,7 @@ inline constexpr int Hydrogen = 1;        // a name and an article with one pict
 inline constexpr int NullRow = 2;         // Null article, Null name
 inline constexpr int ManyMarkers = 3;     // several image-folder markers, Cyrillic text
 inline constexpr int NoMarker = 4;        // no marker at all
+inline constexpr int NullName = 6;        // an article, but a Null name
 inline constexpr int TallPage = 5;        // 1000 pixels tall, a band at 300..339
 inline constexpr int NoRecord = 7;        // no row with this number
 inline constexpr int OutsideTable = 200;  // a row, but no element of that number

@@ -97,6 +97,7 @@ TEST_F(ArticleWindow, ShowsWhatEachKindOfRowHolds) {
   } cases[] = {
       {NoRecord, "", ""},
       {NullRow, "", ""},
+      {NullName, "", PlainArticle(NullName)},
       {OutsideTable, "", PlainArticle(OutsideTable)},
       {0, "", ""},
       {-1, "", ""},
