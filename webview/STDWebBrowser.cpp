@@ -26,6 +26,10 @@ TSTDWebBrowser::TSTDWebBrowser(TComponent* AOwner) : TWebBrowser(AOwner) {
 TSTDWebBrowser::~TSTDWebBrowser() {
   delete FScrollTimer;
   delete FReadyTimer;
+  // The page holds the handler until it is told otherwise; it must not call an object that
+  // is gone when the browser beneath lets go of the page.
+  if (TComPtr<ICustomDoc> custom = Supports<ICustomDoc>(CurrentDocument().Get()))
+    custom->SetUIHandler(nullptr);
   delete FUIHandler;
   FEventSink->Disconnect();
   delete FEventSink;
@@ -141,7 +145,10 @@ void TSTDWebBrowser::UpdateScroller(int APos, bool ARecalc) {
   FBody = Supports<IHTMLElement2>(body.Get());
   if (!FBody) return;
   if (!ARecalc) {
-    if (FWebScroller) FWebScroller->SetPosSilent(APos);
+    if (FWebScroller) {
+      FWebScroller->SetPosSilent(APos);
+      FLastScrollTop = APos;
+    }
     return;
   }
   if (!FWebScroller) return;
@@ -158,7 +165,12 @@ void TSTDWebBrowser::UpdateScroller(int APos, bool ARecalc) {
   FWebScroller->SetEnabled(true);
   FWebScroller->SetLargeJump(Height() - 20);
   FWebScroller->SetSmallJump(20);
-  if (APos >= 0) FWebScroller->SetPosSilent(APos);
+  if (APos >= 0) {
+    FWebScroller->SetPosSilent(APos);
+    // What the scroller shows now is what the poll compares with: an offset left over from
+    // the page before would hide the same offset on this one.
+    FLastScrollTop = APos;
+  }
   FScrollTimer->SetEnabled(true);
 }
 

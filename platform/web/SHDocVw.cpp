@@ -7,9 +7,18 @@
 #include "platform/web/WebEngine.h"
 #include "platform/winapi/Windows.h"
 
-TWebBrowser::TWebBrowser(TComponent* AOwner) : TWinControl(AOwner) {
-  // The engine and its sinks live in the thread's apartment; without one there is none.
+namespace {
+
+// The engine and its sinks live in the thread's apartment; without one there is none, and
+// nothing of the control is made.
+TComponent* InApartment(TComponent* AOwner) {
   if (!OleInitialized()) OleCheck(CO_E_NOTINITIALIZED);
+  return AOwner;
+}
+
+}  // namespace
+
+TWebBrowser::TWebBrowser(TComponent* AOwner) : TWinControl(InApartment(AOwner)) {
   FEngine = std::make_unique<WebEngine>(this);
   SetColor(clWhite);
   SetTabStop(true);

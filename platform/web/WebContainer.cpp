@@ -92,7 +92,27 @@ bool IsExternalURL(const std::string& URL) {
 }
 
 std::string FileURLOfPath(const std::string& Path) {
-  return "file://" + Path;
+  // Only what would end or change the path is escaped; letters of any script stay as they are.
+  std::string url = "file://";
+  for (char c : Path) {
+    switch (c) {
+      case '%':
+        url += "%25";
+        break;
+      case '#':
+        url += "%23";
+        break;
+      case '?':
+        url += "%3F";
+        break;
+      case ' ':
+        url += "%20";
+        break;
+      default:
+        url += c;
+    }
+  }
+  return url;
 }
 
 std::string ResolveURL(const std::string& Base, const std::string& Href) {
@@ -296,12 +316,20 @@ void WebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list
 const QImage* WebContainer::Image(const std::string& Src, const char* BaseURL) {
   const std::string base = BaseURL && *BaseURL ? std::string(BaseURL) : FBaseURL;
   std::string path = Src;
-  if (StartsWithNoCase(Src, "file:"))
+  if (StartsWithNoCase(Src, "file:")) {
     path = LocalPathOfURL(Src);
-  else if (HasScheme(Src))
+  } else if (HasScheme(Src)) {
     return nullptr;  // nothing is fetched from a network
-  else if (Src.empty() || Src[0] != '/')
-    path = LocalPathOfURL(ResolveURL(base, Src));
+  } else if (Src.empty() || Src[0] != '/') {
+    // A name beside the page as the file system spells it ("#" and "%" included); failing
+    // that, the name read as an address, escapes decoded.
+    const std::string page = LocalPathOfURL(base);
+    const std::size_t slash = page.rfind('/');
+    path = NormalizePath((slash == std::string::npos ? std::string() : page.substr(0, slash + 1)) +
+                         Src);
+    if (!QFileInfo(QString::fromStdString(path)).isFile())
+      path = LocalPathOfURL(ResolveURL(base, Src));
+  }
   auto it = FImages.find(path);
   if (it != FImages.end()) return &it->second;
   QImage image;

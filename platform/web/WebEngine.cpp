@@ -22,6 +22,7 @@
 #include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/private/Host.h"
+#include "platform/web/PageDepth.h"
 #include "platform/winapi/Windows.h"
 
 // ---- charsets ---------------------------------------------------------------------------
@@ -103,7 +104,13 @@ class THTMLDocument : public TInterfacedObject, public IHTMLDocument2, public IC
   }
 
   bool Live() const { return FEngine && FEngine->Current() == this; }
-  void Unload() { FEngine = nullptr; }
+  // The engine's document goes with the view that drew it: its fonts belong to the view's
+  // container. Objects of the page still held answer as those of a page left behind.
+  void Unload() {
+    FEngine = nullptr;
+    FDoc.reset();
+    FUIHandler.Clear();
+  }
   WebEngine* Engine() const { return FEngine; }
   const std::string& URL() const { return FURL; }
   void SetURL(std::string Value) { FURL = std::move(Value); }
@@ -255,7 +262,10 @@ class THTMLStyle : public TInterfacedObject, public IHTMLStyle {
     const std::string v = Lower(Value);
     if (std::find(std::begin(styles), std::end(styles), v) == std::end(styles)) return E_INVALIDARG;
     FBorderStyle = v;
-    FElement->add_style(("border-style: " + v).c_str(), "");
+    // Set inline, after what the page's own style attribute says, as a script's write is.
+    const char* inline_ = FElement->get_attr("style");
+    std::string style = inline_ ? std::string(inline_) + ";" : std::string();
+    FElement->set_attr("style", (style + "border-style:" + v).c_str());
     FElement->parse_styles(true);
     FDoc->Engine()->DocumentChanged();
     return S_OK;
@@ -526,7 +536,8 @@ std::shared_ptr<litehtml::document> WebEngine::Parse(const std::string& Html,
   FContainer.SetBaseURL(BaseURL);
   FContainer.SetViewSize(ViewWidth(), ViewHeight());
   // Gumbo wants a page to parse; an empty text is an empty page.
-  const std::string text = Html.empty() ? std::string("<html><body></body></html>") : Html;
+  const std::string text =
+      Html.empty() ? std::string("<html><body></body></html>") : FlattenDeepNesting(Html);
   FLayoutWidth = -1;
   return litehtml::document::createFromUTF8(text.c_str(), &FContainer, &WebContext());
 }
@@ -704,6 +715,10 @@ void WebEngine::Refresh() {
     return;
   }
   const int top = FScrollTop;
+  // A loaded page is read from its file again, as it stands now.
+  std::string fragment;
+  QFile file(QString::fromStdString(FileOfAddress(FCurrent->URL(), fragment)));
+  if (file.open(QIODevice::ReadOnly)) FCurrent->Source = DecodePage(file.readAll().toStdString());
   FCurrent->SetDoc(Parse(FCurrent->Source, FCurrent->URL()));
   DocumentChanged();
   SetScrollTop(top);
@@ -764,7 +779,8 @@ void WebEngine::Draw(QPainter& P, const QRect& Clip) {
     const int bar = FScrollBar ? GetSystemMetrics(SM_CXHSCROLL) : 0;
     P.save();
     P.setClipRect(QRect(0, 0, w - bar, h), Qt::IntersectClip);
-    litehtml::position clip(Clip.x(), Clip.y() + FScrollTop, Clip.width(), Clip.height());
+    // The engine compares the clip with boxes already moved by the offset given.
+    litehtml::position clip(Clip.x(), Clip.y(), Clip.width(), Clip.height());
     FCurrent->Doc()->draw(PainterHandle(&P), 0, -FScrollTop, &clip);
     P.restore();
   }
@@ -950,7 +966,7 @@ void WebEngine::Print() {
         if (top > 0) printer.newPage();
         p.save();
         p.setClipRect(QRect(0, 0, page.width(), page.height()));
-        litehtml::position clip(0, top, page.width(), page.height());
+        litehtml::position clip(0, 0, page.width(), page.height());
         doc->draw(PainterHandle(&p), 0, -top, &clip);
         p.restore();
       }

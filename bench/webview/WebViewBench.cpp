@@ -1,0 +1,176 @@
+// What the article view costs: a generated article parsed, laid out and drawn (the first one
+// in the process, which finds its fonts, and warm), a 1 MB page, one scroll step, and the
+// memory a view holding an article with its pictures takes.
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "controls/VyrMMBaseControl.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/testing/VclTest.h"
+#include "platform/web/WebEngine.h"
+#include "webview/IEDocHostUIHandler.h"
+
+namespace {
+
+const std::string AppDir = PELORIN_APPDIR "/";
+
+// A typical article as the article window writes it: iron, with its two pictures.
+std::string Article(int Number = 26) {
+  QFile f(QString::fromStdString(AppDir + "Articles/" + std::to_string(Number) + ".html"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return ReplaceAll(DecodePage(f.readAll().toStdString()), "#[PathElementIMG]", AppDir + "elem/");
+}
+
+std::string MegabytePage() {
+  std::string html = "<html><body style=\"font-family: 'Liberation Sans'; font-size: 14px\">";
+  int n = 0;
+  while (html.size() < (1u << 20)) {
+    html += "<h3>Раздел " + std::to_string(++n) +
+            "</h3><p>Железо — элемент восьмой группы четвёртого периода, <b>Fe</b>, атомный "
+            "номер 26. Один из самых распространённых в земной коре металлов.</p>"
+            "<table border=\"1\"><tr><th>Свойство</th><th>Значение</th></tr><tr><td>Плотность"
+            "</td><td>7,874 г/см<sup>3</sup></td></tr></table>\n";
+  }
+  return html + "</body></html>";
+}
+
+long ResidentKB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+const std::string Url = "file://" + AppDir + "Blank.html";
+
+// The view alone, as the article window sizes it.
+struct Rig {
+  TWebBrowser View{nullptr};
+  QImage Target{633, 440, QImage::Format_RGB32};
+  Rig() { View.SetBounds(0, 0, 633, 440); }
+  void Draw() {
+    QPainter p(&Target);
+    View.Engine().Draw(p, QRect(0, 0, 633, 440));
+  }
+};
+
+void BM_ArticleFirstInProcess(benchmark::State& State) {
+  const std::string html = Article();
+  for (auto _ : State) {
+    Rig rig;
+    rig.View.Engine().ShowHTML(html, Url);
+    rig.Draw();
+  }
+}
+BENCHMARK(BM_ArticleFirstInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleWarmWhole(benchmark::State& State) {
+  const std::string html = Article();
+  Rig rig;
+  for (auto _ : State) {
+    rig.View.Engine().ShowHTML(html, Url);
+    rig.Draw();
+  }
+}
+BENCHMARK(BM_ArticleWarmWhole)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleWarmParse(benchmark::State& State) {
+  const std::string html = Article();
+  Rig rig;
+  for (auto _ : State) benchmark::DoNotOptimize(rig.View.Engine().Parse(html, Url));
+}
+BENCHMARK(BM_ArticleWarmParse)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleWarmLayout(benchmark::State& State) {
+  Rig rig;
+  rig.View.Engine().ShowHTML(Article(), Url);
+  for (auto _ : State) rig.View.Engine().Layout();
+}
+BENCHMARK(BM_ArticleWarmLayout)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleWarmDraw(benchmark::State& State) {
+  Rig rig;
+  rig.View.Engine().ShowHTML(Article(), Url);
+  for (auto _ : State) rig.Draw();
+}
+BENCHMARK(BM_ArticleWarmDraw)->Unit(benchmark::kMillisecond);
+
+void BM_MegabytePageWhole(benchmark::State& State) {
+  const std::string html = MegabytePage();
+  Rig rig;
+  for (auto _ : State) {
+    rig.View.Engine().ShowHTML(html, Url);
+    rig.Draw();
+  }
+  State.counters["bytes"] = static_cast<double>(html.size());
+}
+BENCHMARK(BM_MegabytePageWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One step of the scroller: the page's offset set, the view repainted into the back buffer.
+void BM_ScrollStep(benchmark::State& State) {
+  auto* form = CreateComponent<TForm>(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 640, 480);
+  form->Show();
+  auto* view = CreateComponent<TWebBrowser>(form);
+  view->SetParent(form);
+  view->SetBounds(7, 32, 633, 440);
+  view->Engine().ShowHTML(Article(), Url);
+  vcltest::PaintAll();
+  const int max = view->Engine().MaxScrollTop();
+  int top = 0;
+  for (auto _ : State) {
+    top = top + 20 > max ? 0 : top + 20;
+    view->Engine().SetScrollTop(top);
+    view->Repaint();
+  }
+  form->Free();
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewMemory(benchmark::State& State) {
+  for (auto _ : State) {
+    const long before = ResidentKB();
+    auto* form = CreateComponent<TForm>(Application);
+    form->SetBounds(0, 0, 640, 480);
+    form->Show();
+    auto* view = CreateComponent<TWebBrowser>(form);
+    view->SetParent(form);
+    view->SetBounds(7, 32, 633, 440);
+    view->Engine().ShowHTML(Article(8), Url);
+    vcltest::PaintAll();
+    State.counters["resident_kb"] = static_cast<double>(ResidentKB() - before);
+    State.counters["pictures"] = view->Engine().Container().ImageCount();
+    form->Free();
+  }
+}
+BENCHMARK(BM_ViewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vcltest::Start();
+  VyrMMBaseControlInitialize();
+  IEDocHostUIHandlerInitialize();
+  if (Article().empty()) {
+    std::fprintf(stderr, "no generated articles under %s; build the program folder first\n",
+                 AppDir.c_str());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  IEDocHostUIHandlerFinalize();
+  VyrMMBaseControlFinalize();
+  return 0;
+}

@@ -1,0 +1,82 @@
+// Pages no author meant: the view lays them out and draws them without crashing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WebTestSupport.h"
+#include "platform/vcl/testing/VclTest.h"
+#include "platform/web/MSHTML.h"
+
+namespace {
+
+class BadPages : public webtest::WebForm {
+ protected:
+  // Loads the page and returns its body's height; -1 when there is no body.
+  int LoadAndMeasure(const std::string& Name, const std::string& Html) {
+    TWebBrowser* view = NewBrowser();
+    Load(view, webtest::WritePage(Name, Html));
+    vcltest::PaintAll();
+    TComPtr<IDispatch> doc = TComPtr<IDispatch>::Attach(view->Document());
+    TComPtr<IHTMLDocument2> html = Supports<IHTMLDocument2>(doc.Get());
+    if (!html) return -1;
+    TComPtr<IHTMLElement> body;
+    html->get_body(body.Put());
+    TComPtr<IHTMLElement2> body2 = Supports<IHTMLElement2>(body.Get());
+    if (!body2) return -1;
+    int h = -1;
+    body2->get_scrollHeight(h);
+    // Scrolling to the end draws the last part too.
+    body2->put_scrollTop(h);
+    vcltest::PaintAll();
+    view->Free();
+    return h;
+  }
+};
+
+TEST_F(BadPages, UnclosedAndMisnestedTags) {
+  EXPECT_GT(LoadAndMeasure("unclosed.html",
+                           "<html><body><div><p>один<b>два<i>три</b>четыре<table><tr><td>пять"
+                           "<td>шесть<tr><ul><li>семь<li>восемь</p></div></i>&amp &nbsp &#xZZ;"
+                           "<img src=><a href=\"#[Glossary_\">"),
+            0);
+}
+
+TEST_F(BadPages, EmptyAndTextOnly) {
+  EXPECT_GE(LoadAndMeasure("empty.html", ""), 0);
+  EXPECT_GT(LoadAndMeasure("text.html", "просто текст без разметки"), 0);
+  EXPECT_GE(LoadAndMeasure("binary.html", std::string("\0\x01\xff<\0>", 6)), 0);
+}
+
+TEST_F(BadPages, TenMegabytePage) {
+  std::string html = "<html><body>";
+  const std::string para = "<p>Кислород — химический элемент с атомным номером 8. </p>\n";
+  while (html.size() < 10u << 20) html += para;
+  html += "</body></html>";
+  EXPECT_GT(LoadAndMeasure("big.html", webtest::Page(html)), 100000);
+}
+
+TEST_F(BadPages, TenThousandNestedElements) {
+  std::string html;
+  for (int i = 0; i < 10000; ++i) html += "<div>";
+  html += "глубоко";
+  for (int i = 0; i < 10000; ++i) html += "</div>";
+  EXPECT_GT(LoadAndMeasure("deep.html", webtest::Page(html)), 0);
+  std::string spans;
+  for (int i = 0; i < 10000; ++i) spans += "<span><b>";
+  spans += "глубоко";
+  EXPECT_GT(LoadAndMeasure("deep-inline.html", webtest::Page(spans)), 0);
+}
+
+TEST_F(BadPages, PicturesThatAreNoPictures) {
+  const std::string folder = webtest::PageFolder();
+  const std::string text = webtest::WritePage("fake.jpg", "this is not a JPEG");
+  const std::string cut = webtest::WritePage("cut.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+  EXPECT_GT(
+      LoadAndMeasure("fake-img.html", webtest::Page("<img src=\"" + folder + "\"><img src=\"" +
+                                                    text + "\"><img src=\"" + cut +
+                                                    "\"><img src=\"http://example.com/a.png\">"
+                                                    "<img src=\"/dev/null\"><p>после</p>")),
+      0);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The host's hold on the engine: no context menu, F5 and Esc to the window that holds the
+// view, the event sink on the page window, and the handler's class factory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QFileInfo>
+#include <Qt>
+
+#include "ViewForm.h"
+#include "platform/vcl/testing/VclTest.h"
+#include "platform/web/WebEngine.h"
+#include "platform/winapi/Windows.h"
+
+namespace {
+
+constexpr int kF5 = Qt::Key_F5;
+
+class HostGlue : public webviewtest::WebView {
+ protected:
+  void SetUp() override {
+    WebView::SetUp();
+    Menus.clear();
+    WebEngine::ContextMenuHook() = [this](const std::vector<std::string>& Items) {
+      Menus.push_back(Items);
+    };
+  }
+  void TearDown() override {
+    WebEngine::ContextMenuHook() = nullptr;
+    WebView::TearDown();
+  }
+  // A page whose body shows its colour at the top-left corner.
+  std::string ColouredPage(const std::string& Colour) {
+    return webtest::Page("<div style=\"height:2000px;background:" + Colour + "\"></div>");
+  }
+  void LoadInView(const std::string& Path) {
+    View->SetHTMLFileName(Path);
+    Run(200);
+    View->SetEnabled(true);
+    View->SetFocus();
+  }
+  std::vector<std::vector<std::string>> Menus;
+};
+
+TEST_F(HostGlue, RightClickShowsNoMenuOnceTheHandlerIsInstalled) {
+  LoadInView(webtest::WritePage("menu.html", ColouredPage("rgb(0,0,255)")));
+  vcltest::MoveTo(View, 50, 50);
+  vcltest::Press(mbRight);
+  vcltest::Release(mbRight);
+  EXPECT_TRUE(Menus.empty());
+}
+
+TEST_F(HostGlue, WithoutTheHandlerTheEngineOffersItsOwnMenuAndKeys) {
+  auto* plain = CreateComponent<TWebBrowser>(Form);
+  plain->SetParent(Form);
+  plain->SetBounds(7, 32, 400, 300);
+  const std::string path = webtest::WritePage("plain.html", ColouredPage("rgb(0,0,255)"));
+  plain->Navigate(path);
+  Run(10);
+  vcltest::MoveTo(plain, 50, 50);
+  vcltest::Press(mbRight);
+  vcltest::Release(mbRight);
+  EXPECT_EQ(Menus,
+            (std::vector<std::vector<std::string>>{{"Копировать", "Выделить всё", "Печать"}}));
+  // F5 is the engine's: the page is read again from its changed file.
+  plain->SetFocus();
+  webtest::WritePage("plain.html", ColouredPage("rgb(255,0,0)"));
+  vcltest::KeyDown(kF5);
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::PixelOf(plain, 20, 20), RGB(255, 0, 0));
+  EXPECT_TRUE(Form->Keys.empty());
+}
+
+TEST_F(HostGlue, F5GoesToTheWindowDownAndUpAndDoesNotReload) {
+  const std::string path = webtest::WritePage("f5.html", ColouredPage("rgb(0,0,255)"));
+  LoadInView(path);
+  webtest::WritePage("f5.html", ColouredPage("rgb(255,0,0)"));
+  vcltest::KeyDown(kF5);
+  EXPECT_EQ(Form->Keys, (std::vector<std::string>{"down 116", "up 116"}));
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::PixelOf(View, 20, 20), RGB(0, 0, 255));
+}
+
+TEST_F(HostGlue, EscReachesTheWindowAndOtherKeysTheEngine) {
+  LoadInView(webtest::WritePage("esc.html", ColouredPage("rgb(0,0,255)")));
+  vcltest::KeyDown(vcltest::KeyEscape);
+  EXPECT_EQ(Form->Keys, (std::vector<std::string>{"down 27", "up 27"}));
+  Form->Keys.clear();
+  vcltest::KeyDown(Qt::Key_PageDown);
+  EXPECT_EQ(ScrollTop(), 400);
+  // Alt held: a system key, which the handler leaves to the engine.
+  vcltest::KeyDown(Qt::Key_Up, ssAlt);
+  EXPECT_EQ(ScrollTop(), 360);
+  vcltest::KeyDown(kF5, ssAlt);
+  EXPECT_TRUE(Form->Keys.empty());
+}
+
+TEST_F(HostGlue, KeysWalkUpThroughInnerWindowsToTheForm) {
+  auto* panel = CreateComponent<TCustomControl>(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(0, 0, 500, 400);
+  auto* inner = CreateComponent<TCustomControl>(Form);
+  inner->SetParent(panel);
+  inner->SetBounds(0, 0, 500, 400);
+  std::vector<std::string> panelKeys;
+  panel->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+    panelKeys.push_back(std::to_string(Key));
+  };
+  TDocHostUIHandler handler;
+  const TMsg down{HandleOf(inner), WM_KEYDOWN, 27, 1};
+  EXPECT_EQ(handler.TranslateAccelerator(&down, nullptr, 0), S_OK);
+  const TMsg up{HandleOf(inner), WM_KEYUP, 116, 1};
+  EXPECT_EQ(handler.TranslateAccelerator(&up, nullptr, 0), S_OK);
+  EXPECT_EQ(Form->Keys, (std::vector<std::string>{"down 27", "up 116"}));
+  EXPECT_TRUE(panelKeys.empty());
+}
+
+TEST_F(HostGlue, TranslateAcceleratorTable) {
+  TDocHostUIHandler handler;
+  auto* lone = CreateComponent<TCustomControl>(nullptr);  // in no form at all
+  struct Case {
+    HWND Window;
+    unsigned Message;
+    std::uintptr_t Key;
+    HRESULT Result;
+    std::vector<std::string> Keys;
+  };
+  const HWND inForm = HandleOf(View);
+  const std::vector<Case> cases = {
+      {inForm, WM_KEYDOWN, 116, S_OK, {"down 116"}}, {inForm, WM_KEYUP, 27, S_OK, {"up 27"}},
+      {inForm, WM_SYSKEYDOWN, 116, E_NOTIMPL, {}},   {inForm, WM_SYSKEYUP, 27, E_NOTIMPL, {}},
+      {inForm, WM_KEYDOWN, 117, E_NOTIMPL, {}},      {inForm, WM_KEYDOWN, 13, E_NOTIMPL, {}},
+      {HandleOf(lone), WM_KEYDOWN, 116, S_OK, {}},   {HandleOf(lone), WM_KEYUP, 27, S_OK, {}},
+      {nullptr, WM_KEYDOWN, 27, S_OK, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Message) + " " + std::to_string(c.Key));
+    Form->Keys.clear();
+    const TMsg msg{c.Window, c.Message, c.Key, 1};
+    EXPECT_EQ(handler.TranslateAccelerator(&msg, nullptr, 0), c.Result);
+    EXPECT_EQ(Form->Keys, c.Keys);
+  }
+  EXPECT_EQ(handler.TranslateAccelerator(nullptr, nullptr, 0), E_NOTIMPL);
+  lone->Free();
+}
+
+TEST_F(HostGlue, TheHandlersOtherCallsLeaveEverythingToTheEngine) {
+  TDocHostUIHandler handler;
+  EXPECT_EQ(handler.ShowContextMenu(0, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(handler.GetHostInfo(nullptr), E_NOTIMPL);
+  EXPECT_EQ(handler.ShowUI(0, nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
+  EXPECT_EQ(handler.HideUI(), E_NOTIMPL);
+  EXPECT_EQ(handler.UpdateUI(), E_NOTIMPL);
+  EXPECT_EQ(handler.EnableModeless(true), E_NOTIMPL);
+  EXPECT_EQ(handler.OnDocWindowActivate(true), E_NOTIMPL);
+  EXPECT_EQ(handler.OnFrameWindowActivate(true), E_NOTIMPL);
+  EXPECT_EQ(handler.ResizeBorder(nullptr, nullptr, false), E_NOTIMPL);
+  std::string key = "untouched";
+  EXPECT_EQ(handler.GetOptionKeyPath(&key, 0), E_NOTIMPL);
+  EXPECT_EQ(key, "untouched");
+  IUnknown* drop = reinterpret_cast<IUnknown*>(&key);
+  EXPECT_EQ(handler.GetDropTarget(nullptr, &drop), E_NOTIMPL);
+  EXPECT_EQ(drop, nullptr);
+  IDispatch* external = reinterpret_cast<IDispatch*>(&key);
+  EXPECT_EQ(handler.GetExternal(&external), E_NOTIMPL);
+  EXPECT_EQ(external, nullptr);
+  EXPECT_EQ(handler.GetExternal(nullptr), E_NOTIMPL);
+  std::string translated;
+  EXPECT_EQ(handler.TranslateUrl(0, "file:///a", &translated), E_NOTIMPL);
+  EXPECT_TRUE(translated.empty());
+  IUnknown* data = reinterpret_cast<IUnknown*>(&key);
+  EXPECT_EQ(handler.FilterDataObject(nullptr, &data), E_NOTIMPL);
+  EXPECT_EQ(data, nullptr);
+  // Its references are not counted: its owner frees it.
+  EXPECT_EQ(handler.AddRef(), -1);
+  EXPECT_EQ(handler.Release(), -1);
+  EXPECT_TRUE(Supports<IDocHostUIHandler>(static_cast<IDocHostUIHandler*>(&handler)));
+  EXPECT_FALSE(Supports<IDispatch>(static_cast<IDocHostUIHandler*>(&handler)));
+}
+
+TEST_F(HostGlue, FactoryIsRegisteredWithTheClassIdAndNames) {
+  TComObjectFactory* f = ComServer().FactoryOfID(CLASS_DocHostUIHandler);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(GUIDToString(f->ClassID()), "{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
+  EXPECT_EQ(f->ClassName(), "DocHostUIHandler");
+  EXPECT_EQ(f->Description(), "Implements DocHostUIHandler");
+  EXPECT_EQ(f->Instancing(), ciMultiInstance);
+  EXPECT_EQ(f->ThreadingModel(), tmSingle);
+  EXPECT_EQ(ComServer().FactoryOfClass(typeid(TDocHostUIHandler)), f);
+}
+
+TEST_F(HostGlue, HandlerAndViewCannotBeMadeBeforeTheFactoryIsRegistered) {
+  IEDocHostUIHandlerFinalize();
+  try {
+    TDocHostUIHandler handler;
+    ADD_FAILURE() << "made without its factory";
+  } catch (const EOleSysError& e) {
+    EXPECT_EQ(e.ErrorCode(), REGDB_E_CLASSNOTREG);
+  }
+  EXPECT_THROW(CreateComponent<TSTDWebBrowser>(Form), EOleSysError);
+  IEDocHostUIHandlerInitialize();
+  EXPECT_NO_THROW(TDocHostUIHandler());
+}
+
+TEST_F(HostGlue, ABrowserCannotBeMadeOnAThreadWithoutOle) {
+  HRESULT code = S_OK;
+  std::thread([&] {
+    try {
+      TWebBrowser browser(nullptr);
+    } catch (const EOleSysError& e) {
+      code = e.ErrorCode();
+    }
+  }).join();
+  EXPECT_EQ(code, CO_E_NOTINITIALIZED);
+}
+
+class Sink : public HostGlue {
+ protected:
+  TComPtr<IHTMLWindow2> PageWindow() {
+    TComPtr<IDispatch> doc = TComPtr<IDispatch>::Attach(View->Document());
+    TComPtr<IHTMLWindow2> window;
+    EXPECT_EQ(Supports<IHTMLDocument2>(doc.Get())->get_parentWindow(window.Put()), S_OK);
+    return window;
+  }
+};
+
+TEST_F(Sink, PrintingRaisesBeforeAndAfterPrintInOrder) {
+  LoadInView(webtest::WritePage("print.html", ColouredPage("rgb(0,0,255)")));
+  std::vector<std::string> events;
+  View->OnWindowBeforePrint = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, View);
+    events.push_back("before");
+  };
+  View->OnWindowAfterPrint = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, View);
+    events.push_back("after");
+  };
+  const std::string pdf = webtest::PageFolder() + "печать.pdf";
+  setenv("PELORIN_PRINT_PDF", pdf.c_str(), 1);
+  vcltest::KeyDown(Qt::Key_P, ssCtrl);
+  unsetenv("PELORIN_PRINT_PDF");
+  EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+  EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0);
+  events.clear();
+  setenv("PELORIN_PRINT_PDF", pdf.c_str(), 1);
+  EXPECT_EQ(PageWindow()->print(), S_OK);
+  unsetenv("PELORIN_PRINT_PDF");
+  EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST_F(Sink, OtherWindowEventsReachOnInvokeAndAreAnsweredOk) {
+  LoadInView(webtest::WritePage("events.html", ColouredPage("rgb(0,0,255)")));
+  auto* sink = CreateComponent<TEventSink>(nullptr);
+  std::vector<int> ids;
+  sink->OnInvoke = [&](TObject* Sender, int DispID, const TGUID&, int, std::uint16_t, TDispParams&,
+                       void*, void*, void*) {
+    EXPECT_EQ(Sender, sink);
+    ids.push_back(DispID);
+    throw Exception("a handler's error stays out of the engine");
+  };
+  TComPtr<IHTMLWindow2> window = PageWindow();
+  sink->Connect(window.Get(), DIID_HTMLWindowEvents2);
+  EXPECT_NE(sink->Connection(), 0);
+  vcltest::KeyDown(Qt::Key_Down);
+  EXPECT_EQ(ids, std::vector<int>{DISPID_HTMLWINDOWEVENTS2_ONSCROLL});
+  sink->Disconnect();
+  EXPECT_EQ(sink->Connection(), 0);
+  vcltest::KeyDown(Qt::Key_Down);
+  EXPECT_EQ(ids.size(), 1u);
+  sink->Free();
+  // The view's own sink ignores the scroll, as every event but the two print events.
+  EXPECT_TRUE(vcltest::TakeErrors().empty());
+}
+
+TEST_F(Sink, InvokeAlwaysAnswersOkAndCountsNoReferences) {
+  TEventSink owner(nullptr);
+  int calls = 0;
+  owner.OnInvoke = [&](TObject*, int DispID, const TGUID&, int, std::uint16_t, TDispParams&, void*,
+                       void*, void*) {
+    ++calls;
+    if (DispID == 7) throw Exception("failed");
+  };
+  TAbstractEventSink sink(&owner);
+  TDispParams params;
+  EXPECT_EQ(sink.Invoke(7, TGUID{}, 0, DISPATCH_METHOD, params, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(sink.Invoke(1003, TGUID{}, 0, DISPATCH_METHOD, params, nullptr, nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(sink.AddRef(), -1);
+  EXPECT_EQ(sink.Release(), -1);
+  int count = -1;
+  EXPECT_EQ(sink.GetTypeInfoCount(count), S_OK);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(sink.GetTypeInfo(0, 0, nullptr), E_NOTIMPL);
+  EXPECT_EQ(sink.GetIDsOfNames(TGUID{}, {"onload"}, 0, nullptr), E_NOTIMPL);
+  void* p = nullptr;
+  EXPECT_EQ(sink.QueryInterface(DIID_HTMLWindowEvents2, &p), E_NOINTERFACE);
+  LoadInView(webtest::WritePage("invoke.html", ColouredPage("rgb(0,0,255)")));
+  TComPtr<IHTMLWindow2> window = PageWindow();
+  sink.Connect(window.Get(), DIID_HTMLWindowEvents2);
+  EXPECT_NE(sink.Connection(), 0);
+  // Once connected it answers for the event interface too, with its IDispatch.
+  EXPECT_EQ(sink.QueryInterface(DIID_HTMLWindowEvents2, &p), S_OK);
+  EXPECT_EQ(p, static_cast<IDispatch*>(&sink));
+  EXPECT_EQ(sink.QueryInterface(IHTMLDocument2::IID, &p), E_NOINTERFACE);
+  sink.Disconnect();
+  EXPECT_EQ(sink.Connection(), 0);
+  EXPECT_EQ(sink.Source(), nullptr);
+}
+
+TEST_F(Sink, ConnectToASourceWithoutThePointLeavesTheSinkUnconnected) {
+  LoadInView(webtest::WritePage("noconn.html", ColouredPage("rgb(0,0,255)")));
+  TEventSink sink(nullptr);
+  // A page window has no point for another interface.
+  sink.Connect(PageWindow().Get(), IHTMLDocument2::IID);
+  EXPECT_EQ(sink.Connection(), 0);
+  sink.Disconnect();
+  // A document is no connection-point container at all.
+  TComPtr<IDispatch> doc = TComPtr<IDispatch>::Attach(View->Document());
+  sink.Connect(doc.Get(), DIID_HTMLWindowEvents2);
+  EXPECT_EQ(sink.Connection(), 0);
+  sink.Disconnect();
+  sink.Connect(nullptr, DIID_HTMLWindowEvents2);
+  EXPECT_EQ(sink.Connection(), 0);
+}
+
+}  // namespace
