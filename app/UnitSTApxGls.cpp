@@ -152,14 +152,6 @@ TFormSTApxGls::TFormSTApxGls(TComponent* AOwner) : TVyrMMFormPage(AOwner) {
   };
 }
 
-// The view frees its host UI handler before its engine lets go of the page the handler was
-// given to, and the page would then release a handler already gone. Taking the handler back
-// from the page first leaves it nothing to release.
-TFormSTApxGls::~TFormSTApxGls() {
-  const auto document = TComPtr<IDispatch>::Attach(WBrowser_STApxGls->Document());
-  if (const auto custom = Supports<ICustomDoc>(document.Get())) custom->SetUIHandler(nullptr);
-}
-
 // ---- creation and showing -----------------------------------------------------------------
 
 void TFormSTApxGls::FormCreate(TObject*) {

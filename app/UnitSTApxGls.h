@@ -16,7 +16,6 @@
 class TFormSTApxGls : public TVyrMMFormPage {
  public:
   explicit TFormSTApxGls(TComponent* AOwner);
-  ~TFormSTApxGls() override;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
