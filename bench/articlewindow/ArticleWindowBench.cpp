@@ -109,6 +109,7 @@ constexpr int Elements[] = {1, 26, 57, 79, 92, 109};
 void ClickToArticleVisible(benchmark::State& State) {
   double shown = 0, file = 0, visible = 0;
   long openKb = 0;
+  const long tableKb = ResidentKb();
   int n = 0;
   for (auto _ : State) {
     const Times t = OpenArticle(Elements[n % std::size(Elements)]);
@@ -123,7 +124,8 @@ void ClickToArticleVisible(benchmark::State& State) {
   State.counters["blank_page_ready_ms"] = file / n;
   State.counters["article_written_to_drawn_ms"] = visible / n;
   State.counters["rss_article_open_MB"] = openKb / 1024.0;
-  State.counters["rss_table_only_MB"] = ResidentKb() / 1024.0;
+  // Before the first article of this run; the runs before it have already grown the heap.
+  State.counters["rss_before_MB"] = tableKb / 1024.0;
 }
 BENCHMARK(ClickToArticleVisible)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
