@@ -199,6 +199,17 @@ shot table
 kill -0 "$pelorin" || fail "the program ended"
 ok "Esc closes the article; the table lights a cell under the pointer again"
 
+# ---- the close button closes it too ------------------------------------------------------------
+xdotool mousemove $((MX + iron_x)) $((MY + iron_y)) click 1
+wait_for 640x480 >/dev/null || fail "no article window after a second click on iron"
+sleep 0.3
+AX=$((MX - 14)) AY=$((MY + 60))
+point $((620 + 8)) $((4 + 7)) 0.2
+xdotool click 1
+wait_gone 640x480 || fail "the close button did not close the article window"
+AX=$MX AY=$MY
+ok "the close button closes the article"
+
 # ---- many articles in a row ------------------------------------------------------------------
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pelorin/status"; }
 cells=()
