@@ -1,6 +1,9 @@
 // The program entry: shared settings, the single running instance, the main window and the
 // message loop.
 
+#include <string>
+#include <vector>
+
 #include "app/AppSettings.h"
 #include "app/UnitPTMend.h"
 #include "controls/VyrMMBaseControl.h"
@@ -9,6 +12,17 @@
 #include "webview/IEDocHostUIHandler.h"
 
 namespace {
+
+// The name of the program's desktop entry, icon and metadata files.
+constexpr const char* DesktopId = "ru.pelorin.Pelorin";
+
+// The icon in the sizes the build draws into the program folder.
+std::vector<std::string> AppIconFiles() {
+  std::vector<std::string> files;
+  for (const char* size : {"16", "32", "48", "64", "128", "256"})
+    files.push_back(AppDir + "icons/" + size + "x" + size + "/apps/" + DesktopId + ".png");
+  return files;
+}
 
 // The start sections of the units that have work to do, each after the units it uses.
 void UnitsStart() {
@@ -37,6 +51,8 @@ int main() {
     PrepareArticleDatabase();
     Application->Initialize();
     Application->SetTitle("ПЕЛОРИН");
+    Application->SetDesktopNames("Pelorin", DesktopId);
+    Application->SetIcon(AppIconFiles());
     Application->CreateForm<TFormPTMend>();
     Application->Run();
   }

@@ -1,5 +1,6 @@
 #include "store/ArticleImport.h"
 
+#include "platform/vcl/SysUtils.h"
 #include "store/ArticleDatabase.h"
 #include "store/HTMLTools.h"
 #include "store/PaswFunc.h"
@@ -9,6 +10,14 @@ std::string ArticleSourceName(int Id) {
 }
 
 void ImportArticles(const std::string& AppDir, const std::function<void(int Id)>& OnRowStored) {
+  // The rows are rewritten in place and the engine keeps its journal beside the file, so both
+  // must be writable; found out at the first row instead, the refusal would come in the
+  // engine's own English words. An installed program's folder is read-only as a rule.
+  const std::string file = ArticleDatabaseFile(AppDir);
+  if (FileIsReadOnly(file) || FileIsReadOnly(AppDir))
+    throw Exception("Статьи не загружены: база данных «" + file +
+                    "» доступна только для чтения (нет права записи в неё или в её папку). "
+                    "Загрузите статьи в копию программы в папке, доступной для записи.");
   ArticleRecordset->Open("SELECT * FROM Elements", ArticleConnection.get());
   try {
     while (!ArticleRecordset->Eof()) {

@@ -10,7 +10,14 @@ TSTDWebBrowser::TSTDWebBrowser(TComponent* AOwner) : TWebBrowser(AOwner) {
                                 void* ExcepInfo, void* ArgErr) {
     WindowEventsInvoke(Sender, DispID, IID, LocaleID, Flags, Params, VarResult, ExcepInfo, ArgErr);
   };
-  FUIHandler = new TDocHostUIHandler();
+  try {
+    FUIHandler = new TDocHostUIHandler();
+  } catch (...) {
+    // No handler's factory yet: what was made so far must not be left behind.
+    delete FEventSink;
+    delete FReadyTimer;
+    throw;
+  }
   FReadyTimer->SetEnabled(false);
   FReadyTimer->SetInterval(100);
   FReadyTimer->SetOnTimer([this](TObject* Sender) { ReadyTimerTick(Sender); });

@@ -4,10 +4,13 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -106,7 +109,12 @@ class FormWidget : public QWidget {
         VclHost::UpdateHover(ScreenPos(static_cast<QMouseEvent*>(E)));
         return false;
       case QEvent::KeyPress:
-        return VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native);
+        if (VclHost::KeyPressed(FForm, static_cast<QKeyEvent*>(E), native)) return true;
+        // The widget takes the key here, and a key it leaves unused (Esc in an edit box)
+        // must not come up to the form as a second key: the form has seen it already.
+        static_cast<QObject*>(native)->event(E);
+        E->accept();
+        return true;
       case QEvent::FocusIn:
         if (TWinControl* c = VclHost::ControlOfNative(native)) VclHost::SetActiveControl(FForm, c);
         return false;
@@ -343,6 +351,25 @@ void TApplication::Initialize() {
 void TApplication::SetTitle(const std::string& Value) {
   FTitle = Value;
   if (OnTitleChanged) OnTitleChanged(Value);
+}
+
+void TApplication::SetDesktopNames(const std::string& WindowClass,
+                                   const std::string& DesktopEntry) {
+  // On X11 the class half of WM_CLASS is the application name; on Wayland the desktop file
+  // name is the window's app id.
+  QCoreApplication::setApplicationName(QString::fromStdString(WindowClass));
+  QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopEntry));
+}
+
+void TApplication::SetIcon(const std::vector<std::string>& FileNames) {
+  if (!QGuiApplication::instance()) return;
+  QIcon icon;
+  for (const std::string& name : FileNames) {
+    // Read here rather than left to QIcon, which would take a missing file for an empty size.
+    const QImage picture(QString::fromStdString(name));
+    if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+  }
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Run() {

@@ -105,6 +105,13 @@ class TApplication : public TComponent {
   void Initialize();
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value);
+  // The names a desktop knows the program by: the class of its windows (StartupWMClass of
+  // its desktop entry) and the entry's file name without ".desktop". A desktop that finds
+  // both matching shows the windows under the entry's name and icon. Set before any form.
+  void SetDesktopNames(const std::string& WindowClass, const std::string& DesktopEntry);
+  // The icon every window shows, from picture files of one icon in several sizes; a file
+  // that is missing or unreadable is left out, and with none the windows keep the default.
+  void SetIcon(const std::vector<std::string>& FileNames);
 
   template <class T>
   T* CreateForm() {

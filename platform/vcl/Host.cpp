@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/vcl/Clock.h"
+#include "platform/vcl/private/KeyMap.h"
 #include "platform/vcl/private/Surface.h"
 
 TControl* VclHost::FHover = nullptr;
@@ -444,13 +445,11 @@ void VclHost::StartHoverPoll() {
 
 namespace {
 
-std::uint16_t VirtualKey(const QKeyEvent* E) {
-  const int k = E->key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<std::uint16_t>(k);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<std::uint16_t>(k);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
-    return static_cast<std::uint16_t>(112 + (k - Qt::Key_F1));
-  switch (k) {
+// The keys that have a name rather than a place among the letters.
+std::uint16_t NamedKey(int K) {
+  if (K >= Qt::Key_F1 && K <= Qt::Key_F24)
+    return static_cast<std::uint16_t>(112 + (K - Qt::Key_F1));
+  switch (K) {
     case Qt::Key_Escape:
       return 27;
     case Qt::Key_Return:
@@ -459,6 +458,7 @@ std::uint16_t VirtualKey(const QKeyEvent* E) {
     case Qt::Key_Backspace:
       return 8;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
       return 9;
     case Qt::Key_Space:
       return 32;
@@ -488,15 +488,71 @@ std::uint16_t VirtualKey(const QKeyEvent* E) {
       return 17;
     case Qt::Key_Alt:
       return 18;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Print:
+      return 44;
+    case Qt::Key_Meta:
+      return 91;
+    case Qt::Key_Menu:
+      return 93;
     default:
-      break;
+      return 0;
   }
-  // Other printable keys: the key's character, as the platform's key codes of punctuation are
-  // not needed by anything here.
+}
+
+// The number pad's keys, told apart from the main block's by Qt's keypad modifier.
+std::uint16_t KeypadKey(int K) {
+  if (K >= Qt::Key_0 && K <= Qt::Key_9) return static_cast<std::uint16_t>(0x60 + (K - Qt::Key_0));
+  switch (K) {
+    case Qt::Key_Asterisk:
+      return 0x6A;
+    case Qt::Key_Plus:
+      return 0x6B;
+    case Qt::Key_Minus:
+      return 0x6D;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+      return 0x6E;
+    case Qt::Key_Slash:
+      return 0x6F;
+    default:
+      return 0;
+  }
+}
+
+// The virtual-key code of the physical key: the place on the keyboard, whatever layout is
+// active. The X key code tells the place; where it names no letter, digit or punctuation key
+// (a test's events, a spare key code a tool mapped a character to), the character typed
+// does, on the US layout or, for a Cyrillic letter, on the Russian one. A key the layer
+// cannot place gives 0, never the code of another key.
+std::uint16_t VirtualKey(const QKeyEvent* E) {
+  const int k = E->key();
+  if (const std::uint16_t named = NamedKey(k)) return named;
+  if (E->modifiers() & Qt::KeypadModifier) {
+    if (const std::uint16_t pad = KeypadKey(k)) return pad;
+  }
+  if (const std::uint16_t placed = keymap::VirtualKeyOfKeycode(E->nativeScanCode())) return placed;
   const QString t = E->text();
-  if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 128)
-    return t[0].toUpper().unicode();
-  return k > 0 && k < 0xFFFF ? static_cast<std::uint16_t>(k & 0xFF) : 0;
+  if (t.size() == 1) {
+    if (const std::uint16_t byText = keymap::VirtualKeyOfChar(t[0].unicode())) return byText;
+  }
+  if (k > 0 && k < 0x10000) return keymap::VirtualKeyOfChar(static_cast<char32_t>(k));
+  return 0;
+}
+
+// What the Russian layout types on the key that typed Typed on a Latin one.
+char32_t RussianLayoutChar(char32_t Typed, std::uint16_t Vk, bool ShiftHeld) {
+  if (keymap::IsCyrillic(Typed) || !keymap::IsTypedCharacter(Typed) || Typed == U' ') return Typed;
+  const QChar q = Typed < 0x10000 ? QChar(static_cast<char16_t>(Typed)) : QChar();
+  // A letter's case tells its shift level, Caps Lock included; other keys go by Shift (or by
+  // the character where the event carries no modifiers).
+  const bool shifted =
+      q.isLetter() ? q.isUpper() : ShiftHeld || Typed == keymap::UsShiftedCharOfKey(Vk);
+  const char32_t ru = keymap::RussianCharOfKey(Vk, shifted);
+  return ru ? ru : Typed;
 }
 
 // The key data of a key message: repeat count 1, the context bit for Alt, and the two bits
@@ -521,7 +577,8 @@ TShiftState ShiftOfModifiers(Qt::KeyboardModifiers M) {
 bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
   if (!F || F->Destroying()) return true;
   if (!F->Enabled()) return true;
-  std::uint16_t key = VirtualKey(E);
+  const std::uint16_t place = VirtualKey(E);
+  std::uint16_t key = place;
   const TShiftState shift = ShiftOfModifiers(E->modifiers());
   FLastKeyShift = shift;
   // A native widget that has Qt's focus is the focused control, however it got there.
@@ -542,12 +599,18 @@ bool VclHost::KeyPressed(TForm* F, QKeyEvent* E, QWidget* NativeTarget) {
     if (focus) SafeCall([&] { focus->KeyDown(key, shift); });
     if (gone() || key == 0) return true;
   }
-  const std::u32string typed = E->text().toStdU32String();
+  std::u32string typed;
+  for (char32_t c : E->text().toStdU32String())
+    if (keymap::IsTypedCharacter(c)) typed += c;
+  // Delete, Ctrl+C and the like type nothing: the edit box acts on them as keys.
   if (typed.empty()) return false;
+  const bool emulate =
+      RussianLayout &&
+      !(E->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier));
   std::u32string passed;
   bool changed = false;
   for (char32_t original : typed) {
-    char32_t ch = RussianLayout ? RussianLayoutChar(original) : original;
+    char32_t ch = emulate ? RussianLayoutChar(original, place, shift & ssShift) : original;
     if (F->KeyPreview() && ch) SafeCall([&] { F->KeyPress(ch); });
     if (gone()) return true;
     if (focus && ch) SafeCall([&] { focus->KeyPress(ch); });
@@ -572,14 +635,4 @@ void VclHost::KeyReleased(TForm* F, QKeyEvent* E) {
   FLastKeyShift = ShiftOfModifiers(E->modifiers());
   const bool alt = (FLastKeyShift & ssAlt) != 0;
   SafeCall([&] { focus->Perform(alt ? WM_SYSKEYUP : WM_KEYUP, key, KeyData(E, alt, true)); });
-}
-
-char32_t RussianLayoutChar(char32_t Latin) {
-  // The Russian layout's letters on the keys of the Latin one, unshifted then shifted.
-  static const std::u32string from =
-      U"qwertyuiop[]asdfghjkl;'zxcvbnm,./`QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?~@#$^&|";
-  static const std::u32string to =
-      U"йцукенгшщзхъфывапролджэячсмитьбю.ёЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ,Ё\"№;:?/";
-  const auto at = from.find(Latin);
-  return at == std::u32string::npos ? Latin : to[at];
 }

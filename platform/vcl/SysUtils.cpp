@@ -1,6 +1,17 @@
 #include "platform/vcl/SysUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QString>
+
+bool FileIsReadOnly(const std::string& FileName) {
+  // Asked of the effective ids, the ones the write itself would be checked against.
+  if (faccessat(AT_FDCWD, FileName.c_str(), W_OK, AT_EACCESS) == 0) return false;
+  return errno == EACCES || errno == EPERM || errno == EROFS;
+}
 
 std::string AnsiUpperCase(const std::string& S) {
   return QString::fromStdString(S).toUpper().toStdString();

@@ -32,6 +32,10 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// True when the file or folder exists but this process may not write to it: no write
+// permission, or a file system mounted read-only.
+bool FileIsReadOnly(const std::string& FileName);
+
 // Upper-cases by the locale's rules (Cyrillic included: а..я and ё become А..Я and Ё).
 std::string AnsiUpperCase(const std::string& S);
 // Removes spaces and control characters at both ends.

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "elements/VyrPTMConst.h"
+#include "platform/vcl/CodePage1251.h"
 #include "tools/articles/ArticlePage.h"
 #include "tools/articles/ElectronShells.h"
 #include "tools/articles/RussianText.h"
@@ -220,6 +221,20 @@ TEST(HtmlText, EscapesMarkupAndKeepsWhatTheCodePageLacksAsReferences) {
   // superscript three are not.
   EXPECT_EQ(HtmlToCp1251("Жё °—"), std::string("\xC6\xB8 \xB0\x97"));
   EXPECT_EQ(HtmlToCp1251("Jöns \u2212273 см³"), "J&#246;ns &#8722;273 \xF1\xEC&#179;");
+}
+
+TEST(HtmlText, TheCodePageHoldsTheArticleOnlyWhenNothingIsLost) {
+  const std::string html = "<p>&alpha; J\u00f6ns \u2212273 \u0416</p>";
+  const std::string bytes = HtmlToCp1251(html);
+  EXPECT_TRUE(Cp1251Holds(html, bytes));
+  // The same text with a character the code page turned into '?'.
+  EXPECT_FALSE(Cp1251Holds(html, Utf8ToCp1251(html)));
+  // The one byte the code page leaves unassigned does not come back.
+  EXPECT_FALSE(Cp1251Holds("\u0416", "\x98"));
+  // A reference to a different character than the text had.
+  EXPECT_FALSE(Cp1251Holds("\u2212", "&#8211;"));
+  EXPECT_TRUE(Cp1251Holds("\u2212", "&#8722;"));
+  EXPECT_TRUE(Cp1251Holds("", ""));
 }
 
 TEST(HtmlText, EveryLineEndsWithCrLf) {

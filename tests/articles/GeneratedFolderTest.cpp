@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -164,13 +166,103 @@ TEST_F(GeneratedFolder, ContradictionsInTheDataAreLeftOut) {
 TEST_F(GeneratedFolder, IronsFiguresInRussianForm) {
   std::string html = Article(26);
   for (const char* part :
-       {"<td>55,845&nbsp;а.&nbsp;е.&nbsp;м.</td>", "<td>[Ar] 3d<sup>6</sup> 4s<sup>2</sup></td>",
+       {"<td>55,845&nbsp;а.&nbsp;е.&nbsp;м.</td>",
+        "<td>[Ar] <span class=\"term\">3d<sup>6</sup></span> <span "
+        "class=\"term\">4s<sup>2</sup></span></td>",
         "<td>1,83</td>", "<td>125&nbsp;пм</td>", "<td>205&nbsp;пм</td>", "<td>7,9024&nbsp;эВ</td>",
         "<td>1808&nbsp;К (1535&nbsp;°С)</td>", "<td>3023&nbsp;К (2750&nbsp;°С)</td>",
         "элемент известен с древности", "K&nbsp;— 2, L&nbsp;— 8, M&nbsp;— 14, N&nbsp;— 2",
         "в 4-м периоде, в побочной подгруппе VIII группы; это d-элемент", "shells26.png"})
     EXPECT_TRUE(Has(html, part)) << part;
   EXPECT_TRUE(Has(Article(1), "<td>14,01&nbsp;К (&#8722;259,14&nbsp;°С)</td>"));
+}
+
+TEST_F(GeneratedFolder, EveryArticleComesBackFromTheCodePageUnchanged) {
+  for (int n = 1; n <= ElementCount; ++n) {
+    const std::string bytes = ReadBytes(Path(QStringLiteral("Articles/%1.html").arg(n)));
+    const std::string text = Cp1251ToUtf8(bytes);
+    EXPECT_EQ(Utf8ToCp1251(text), bytes) << n;
+    EXPECT_FALSE(Has(text, "\uFFFD")) << n;
+    // What the code page lacks travels as references; a '?' would be a character lost.
+    EXPECT_FALSE(Has(text, "?")) << n;
+    EXPECT_TRUE(Has(text, std::string("<h1>") + ElementTable(n).NameRus + "</h1>")) << n;
+  }
+}
+
+struct SectionCase {
+  int Number;
+  std::vector<std::string> Parts;  // each in the article, as its HTML reads
+};
+
+void PrintTo(const SectionCase& c, std::ostream* os) {
+  *os << ElementTable(c.Number).Symbol;
+}
+
+class ArticleSections : public GeneratedFolder, public testing::WithParamInterface<SectionCase> {};
+
+TEST_P(ArticleSections, IsotopesLatticeAndOriginFromTheData) {
+  const std::string html = Article(GetParam().Number);
+  for (const std::string& part : GetParam().Parts) EXPECT_TRUE(Has(html, part)) << part;
+}
+
+const std::string kRow = "<td><span class=\"term\"><sup>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, ArticleSections,
+    testing::Values(
+        SectionCase{
+            1,
+            {"<h2>Изотопы</h2>", "<th colspan=\"4\">Природные изотопы</th>",
+             kRow + "1</sup>H</span></td><td>1,007825032</td><td>99,9885&nbsp;%</td>"
+                    "<td>стабилен</td>",
+             kRow + "2</sup>H</span></td><td>2,014101778</td><td>0,0115&nbsp;%</td>"
+                    "<td>стабилен</td>",
+             kRow + "3</sup>H</span></td><td>3,016049278</td><td>12,3&nbsp;лет</td>"
+                    "<td>&beta;<sup>&minus;</sup>&nbsp;100&nbsp;%</td>",
+             "Происхождение названия.</b> От греческих <i>hydro</i> и <i>gennao</i>",
+             "<td>0,75420375&nbsp;эВ</td>", "<td>Великобритания</td>", "гексагональная</td>"}},
+        SectionCase{92,
+                    {kRow + "238</sup>U</span></td><td>238,0507882</td><td>99,2745&nbsp;%</td>"
+                            "<td>4,468&nbsp;млрд&nbsp;лет</td><td>&alpha;&nbsp;100&nbsp;%</td>",
+                     "ромбическая базоцентрированная", "Cmcm (№&nbsp;63)",
+                     "Самые долгоживущие радиоактивные изотопы"}},
+        SectionCase{
+            43,
+            {"<h2>Изотопы</h2>\r\n<p>Природных изотопов у элемента нет.</p>",
+             "Самые долгоживущие изотопы",
+             kRow + "97</sup>Tc</span></td><td>96,906365</td><td>2,6&nbsp;млн&nbsp;лет</td>",
+             "<td>Италия</td>", "<td>0,55&nbsp;эВ</td>"}},
+        SectionCase{
+            26,
+            {"<td>кубическая объёмноцентрированная</td>",
+             "<td>Im<span class=\"bar\">3</span>m (№&nbsp;229)</td>",
+             "<td>a = b = c = 286,65&nbsp;пм</td>", "<td>&alpha; = &beta; = &gamma; = 90°</td>",
+             kRow + "56</sup>Fe</span></td><td>55,9349375</td><td>91,754&nbsp;%</td>",
+             "От латинского <i>ferrum</i>.", "<td>0,151&nbsp;эВ</td>", "place26.png"}},
+        SectionCase{7, {"<td>&#8722;0,07&nbsp;эВ</td>"}},
+        SectionCase{2, {"<td>Швеция и Великобритания</td>", "Страны открытия"}}));
+
+TEST_F(GeneratedFolder, WhatTheDataLacksOrContradictsIsNotPrinted) {
+  // No crystal structure for promethium, astatine, radon, francium or the heavier elements;
+  // no name origin sentence is made up; beryllium's cell angles contradict its space group.
+  for (int n : {61, 85, 86, 87, 99, 109})
+    EXPECT_FALSE(Has(Article(n), "Кристаллическая структура")) << n;
+  EXPECT_TRUE(Has(Article(4), "Параметры ячейки"));
+  EXPECT_FALSE(Has(Article(4), "Углы ячейки"));
+  // Sodium-22's two shares of 100 % each.
+  EXPECT_TRUE(Has(Article(11), "<td>&beta;<sup>+</sup>, электронный захват</td>"));
+  // Protactinium does not stand before actinium.
+  EXPECT_FALSE(Has(Article(91), "перед актинием"));
+  EXPECT_TRUE(Has(Article(91), "От греческого <i>protos</i> — «предок».</p>"));
+  // Helium's affinity is 0 in the data: no measurement.
+  EXPECT_FALSE(Has(Article(2), "Сродство к электрону"));
+  // Uranium's discovery country is not in the data.
+  EXPECT_FALSE(Has(Article(92), "Страна открытия"));
+  for (int n = 1; n <= ElementCount; ++n) {
+    EXPECT_EQ(Has(Article(n), "Изотопы"), true) << n;
+    EXPECT_EQ(Has(Article(n), "Происхождение названия"), !data_.Elements.at(n).NameOrigin.empty())
+        << n;
+  }
 }
 
 TEST_F(GeneratedFolder, BlankPageHasABody) {
@@ -212,7 +304,7 @@ TEST(GeneratorRun, WritesWhatTheDataHasAndNothingElse) {
   EXPECT_TRUE(Has(iron, "<td>7,874&nbsp;г/см&#179;</td>"));
   EXPECT_TRUE(Has(iron, "<td>3023&nbsp;К (2750&nbsp;°С)</td>"));
   EXPECT_TRUE(Has(iron, "Gottfried M&#252;nzenberg и другие"));
-  EXPECT_TRUE(Has(iron, "1s<sup>2</sup> 2s<sup>2</sup>"));
+  EXPECT_TRUE(Has(iron, "1s<sup>2</sup></span> <span class=\"term\">2s<sup>2</sup>"));
   for (const char* absent :
        {"Температура плавления", "Электроотрицательность", "радиус", "ионизации", "Год открытия"})
     EXPECT_FALSE(Has(iron, absent)) << absent;
@@ -249,6 +341,17 @@ TEST(GeneratorRun, BadDataLeavesTheFolderAsItWas) {
 
   EXPECT_EQ(ReadBytes(old), "old article\r\n");
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("app/Articles/2.html"))));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("app/elem"))));
+
+  // The isotopes, crystal structures and space groups are read before anything is written too.
+  for (const char* option : {"--isotopes", "--crystals", "--space-groups"}) {
+    GeneratorResult r =
+        Generate({QString::fromLatin1(option), dir.filePath(QStringLiteral("broken.xml")),
+                  dir.filePath(QStringLiteral("app"))});
+    EXPECT_EQ(r.ExitCode, 1) << option;
+    EXPECT_TRUE(Has(r.Errors, "broken.xml:")) << option << ": " << r.Errors;
+  }
+  EXPECT_EQ(ReadBytes(old), "old article\r\n");
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("app/elem"))));
 }
 

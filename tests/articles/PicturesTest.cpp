@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "elements/TableLayout.h"
 #include "elements/VyrPTMConst.h"
 #include "tools/articles/ElementPictures.h"
 
@@ -215,6 +217,64 @@ TEST(SavePicture, ReportsAFolderThatIsNotThere) {
   EXPECT_FALSE(SavePicture(DrawElementCell(ElementTable(1), kScale),
                            dir.filePath(QStringLiteral("no/such/cell.png")), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TRect AllCells() {
+  TRect all = CellBounds(1);
+  for (int k = 2; k <= ElementCount; ++k) {
+    const TRect r = CellBounds(k);
+    all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
+           std::max(all.Bottom, r.Bottom)};
+  }
+  return all;
+}
+
+// The middle of element n's cell in the small table: the window's bounds, scaled as the
+// picture's width says, within its two-pixel margin.
+QPoint PlaceMiddle(int n, const QImage& img, double* scale = nullptr) {
+  const TRect all = AllCells();
+  const double s = (img.width() - 4.0) / all.Width();
+  if (scale) *scale = s;
+  const TRect r = CellBounds(n);
+  return {2 + static_cast<int>(std::lround(((r.Left + r.Right) / 2.0 - all.Left) * s)),
+          2 + static_cast<int>(std::lround(((r.Top + r.Bottom) / 2.0 - all.Top) * s))};
+}
+
+TEST(TablePlace, OnlyTheElementsOwnCellIsDarkAndFramed) {
+  const QImage first = DrawTablePlace(ElementTable(1)).Image;
+  for (int n = 1; n <= ElementCount; ++n) {
+    const QImage img = DrawTablePlace(ElementTable(n)).Image;
+    ASSERT_EQ(img.size(), first.size()) << n;
+    int dark = 0;
+    for (int k = 1; k <= ElementCount; ++k) {
+      const bool own = k == n;
+      const QRgb p = img.pixel(PlaceMiddle(k, img));
+      // Every family's dark colour is darker than any light one.
+      EXPECT_EQ(qGray(p) < 140, own) << n << ": cell of " << k;
+      dark += qGray(p) < 140;
+    }
+    EXPECT_EQ(dark, 1) << n;
+    // The frame: a pixel just outside the cell on the left and on the top.
+    const TRect r = CellBounds(n);
+    double scale = 0;
+    const QPoint m = PlaceMiddle(n, img, &scale);
+    const int halfWidth = static_cast<int>(std::lround(r.Width() * scale / 2));
+    int framed = 0;
+    for (int x = m.x() - halfWidth - 2; x <= m.x() - halfWidth + 1; ++x)
+      framed += QColor(img.pixel(x, m.y())) == kFrame;
+    EXPECT_GE(framed, 1) << n;
+  }
+  // Small enough to stand beside the largest shell diagram in the article's width, with the
+  // window's proportions.
+  const TRect all = AllCells();
+  EXPECT_LE(first.width(), 250);
+  EXPECT_GE(first.width(), 150);
+  EXPECT_NEAR(double(first.height() - 4) / (first.width() - 4), double(all.Height()) / all.Width(),
+              0.02);
 }
 
 }  // namespace

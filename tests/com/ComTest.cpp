@@ -23,12 +23,10 @@ TEST(Guid, ReadAndWrittenInBraces) {
 }
 
 TEST(Guid, MalformedTextIsRefused) {
-  for (const char* bad : {"", "3F2BBC05-40DF-11D2-9455-00104BC936FF",
-                          "{3F2BBC05-40DF-11D2-9455-00104BC936F}",
-                          "{3F2BBC05-40DF-11D2-9455-00104BC936FFF}",
-                          "{3F2BBC05x40DF-11D2-9455-00104BC936FF}",
-                          "{3F2BBC05-40DF-11D2-9455-00104BC936FG}",
-                          "(3F2BBC05-40DF-11D2-9455-00104BC936FF)"}) {
+  for (const char* bad :
+       {"", "3F2BBC05-40DF-11D2-9455-00104BC936FF", "{3F2BBC05-40DF-11D2-9455-00104BC936F}",
+        "{3F2BBC05-40DF-11D2-9455-00104BC936FFF}", "{3F2BBC05x40DF-11D2-9455-00104BC936FF}",
+        "{3F2BBC05-40DF-11D2-9455-00104BC936FG}", "(3F2BBC05-40DF-11D2-9455-00104BC936FF)"}) {
     SCOPED_TRACE(bad);
     try {
       StringToGUID(bad);
@@ -42,7 +40,8 @@ TEST(Guid, MalformedTextIsRefused) {
 TEST(Results, CheckRaisesForFailuresOnly) {
   EXPECT_EQ(OleCheck(S_OK), S_OK);
   EXPECT_EQ(OleCheck(S_FALSE), S_FALSE);
-  for (HRESULT failure : {E_FAIL, E_NOINTERFACE, E_ACCESSDENIED, static_cast<HRESULT>(0x80001234u)}) {
+  for (HRESULT failure :
+       {E_FAIL, E_NOINTERFACE, E_ACCESSDENIED, static_cast<HRESULT>(0x80001234u)}) {
     try {
       OleCheck(failure);
       ADD_FAILURE() << "no error for " << failure;

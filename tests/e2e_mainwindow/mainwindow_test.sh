@@ -107,6 +107,23 @@ search_lit search-cyrillic "бор typed in Cyrillic"
 clear_search
 ok "бор typed in Cyrillic lights boron and bohrium only"
 
+# Letters whose Unicode code points end in the bytes of Esc, Space or the arrow keys'
+# codes ("л" is U+041B) must type themselves and leave the window open.
+alive() { kill -0 "$pelorin" 2>/dev/null || fail "the program ended after $1: $(cat "$work/pelorin.log")"; }
+xdotool type --delay 120 'калий'; sleep 0.3
+alive "калий was typed"
+shot search-kalij
+expect search-kalij 72 258 "$s_ink" "potassium found by калий"
+expect search-kalij 122 258 "$simple" "calcium not found by калий"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace; sleep 0.3
+xdotool type --delay 120 'лантан'; sleep 0.3
+alive "лантан was typed"
+shot search-lantan
+expect search-lantan 172 378 "$d_ink" "lanthanum found by лантан"
+expect search-lantan 72 258 "$simple" "potassium not found by лантан"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace; sleep 0.3
+ok "калий and лантан typed in Cyrillic light potassium and lanthanum, the program runs on"
+
 # The same places on a Latin keyboard: the window switched the layout to Russian.
 xdotool type --delay 60 ',jh'; sleep 0.3
 shot search-latin
@@ -164,6 +181,21 @@ geometry
 [ "$X,$Y" = "$x1,$y1" ] || fail "a drag from (589, 20) moved the window to $X,$Y"
 shot moved
 ok "the top strip moves the window; (588, 21) and (589, 20) do not"
+
+# A real Russian layout in the server: its letters come on their own keys (Cyrillic_el on
+# the K key), as on a Russian desktop. xkbcomp loads the keymap the test keyboard uses too.
+setxkbmap -layout ru -print | xkbcomp -w0 - "$DISPLAY" 2>/dev/null ||
+  fail "the server did not take a Russian keymap"
+keymap="$(xkbcomp "$DISPLAY" - 2>/dev/null)"
+[[ "$keymap" == *Cyrillic_el* ]] || fail "the server's keymap has no Cyrillic letters"
+point 467 49 0.2
+xdotool click 1; sleep 0.2
+xdotool key --delay 120 Cyrillic_ka Cyrillic_a Cyrillic_el Cyrillic_i Cyrillic_shorti; sleep 0.3
+alive "калий was typed on a Russian layout"
+shot search-ru-layout
+expect search-ru-layout 72 258 "$s_ink" "potassium found by калий on a Russian layout"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace; sleep 0.3
+ok "калий typed on the server's Russian layout lights potassium"
 
 # Esc ends the program, also with the keyboard focus in the search box.
 point 467 49 0.2

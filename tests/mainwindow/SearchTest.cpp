@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "elements/VyrPTMConst.h"
+#include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "platform/winapi/Windows.h"
 
@@ -192,6 +193,91 @@ TEST_F(MainWindow, ALeaveWithoutAnEnterSwitchesTheFamilyOff) {
   Form->MMIB_ElemMMMouseLeave(Form->MMIB_SElem);
   Form->MMIB_ElemMMMouseLeave(Form->MMIB_PElem);
   EXPECT_EQ(CellsIn(1), "5 107");
+}
+
+}  // namespace
+}  // namespace mainwindowtest
+
+namespace mainwindowtest {
+namespace {
+
+// ---- a Russian keyboard -------------------------------------------------------------------
+
+// Every letter of the alphabet as an X server sends it from a Russian layout: Qt's key is the
+// upper-case letter, the text the letter itself, the native key code the key's place.
+struct RussianKey {
+  const char* Lower;
+  const char* Upper;
+  unsigned XKeycode;
+  std::uint16_t Code;  // the key's code, named after the US keyboard
+};
+
+constexpr RussianKey kAlphabet[] = {
+    {"а", "А", 41, 'F'}, {"б", "Б", 59, 0xBC}, {"в", "В", 40, 'D'},  {"г", "Г", 30, 'U'},
+    {"д", "Д", 46, 'L'}, {"е", "Е", 28, 'T'},  {"ё", "Ё", 49, 0xC0}, {"ж", "Ж", 47, 0xBA},
+    {"з", "З", 33, 'P'}, {"и", "И", 56, 'B'},  {"й", "Й", 24, 'Q'},  {"к", "К", 27, 'R'},
+    {"л", "Л", 45, 'K'}, {"м", "М", 55, 'V'},  {"н", "Н", 29, 'Y'},  {"о", "О", 44, 'J'},
+    {"п", "П", 42, 'G'}, {"р", "Р", 43, 'H'},  {"с", "С", 54, 'C'},  {"т", "Т", 57, 'N'},
+    {"у", "У", 26, 'E'}, {"ф", "Ф", 38, 'A'},  {"х", "Х", 34, 0xDB}, {"ц", "Ц", 25, 'W'},
+    {"ч", "Ч", 53, 'X'}, {"ш", "Ш", 31, 'I'},  {"щ", "Щ", 32, 'O'},  {"ъ", "Ъ", 35, 0xDD},
+    {"ы", "Ы", 39, 'S'}, {"ь", "Ь", 58, 'M'},  {"э", "Э", 48, 0xDE}, {"ю", "Ю", 60, 0xBE},
+    {"я", "Я", 52, 'Z'},
+};
+
+int QtKeyOf(const char* Upper) {
+  return static_cast<int>(Utf8ToUtf32(Upper).at(0));
+}
+
+// Types Letter from a Russian keyboard and returns the key code the window's key-down
+// handler saw (0 when it saw none).
+std::uint16_t TypeRussian(TFormPTMend* Form, const RussianKey& K, bool Upper) {
+  std::uint16_t seen = 0;
+  const TKeyEvent handler = Form->OnKeyDown;
+  Form->OnKeyDown = [&](TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+    seen = Key;
+    handler(Sender, Key, Shift);
+  };
+  vcltest::KeyDown(QtKeyOf(K.Upper), Upper ? TShiftState{ssShift} : TShiftState{0},
+                   Upper ? K.Upper : K.Lower, K.XKeycode);
+  Form->OnKeyDown = handler;
+  return seen;
+}
+
+TEST_F(MainWindow, EveryRussianLetterTypesItselfAndNamesItsKey) {
+  Form->EditElement->SetFocus();
+  for (const RussianKey& k : kAlphabet) {
+    for (bool upper : {false, true}) {
+      const char* letter = upper ? k.Upper : k.Lower;
+      SCOPED_TRACE(letter);
+      Form->EditElement->SetText("к");
+      EXPECT_EQ(TypeRussian(Form, k, upper), k.Code);
+      EXPECT_TRUE(Form->Visible());
+      EXPECT_EQ(Form->EditElement->Text(), std::string("к") + letter);
+    }
+  }
+}
+
+TEST_F(MainWindow, KalTypedLetterByLetterNarrowsToPotassiumCalciumCalifornium) {
+  Form->EditElement->SetFocus();
+  const struct {
+    int Letter;  // index into the alphabet
+    const char* Found;
+  } steps[] = {{11, "8 14 19 20 27 36 48 54 96 98"}, {0, "19 20 48 98"}, {12, "19 20 98"}};
+  for (const auto& s : steps) {
+    TypeRussian(Form, kAlphabet[s.Letter], false);
+    EXPECT_EQ(CellsIn(1), s.Found) << "after " << kAlphabet[s.Letter].Lower;
+  }
+  EXPECT_EQ(Form->EditElement->Text(), "кал");
+  EXPECT_TRUE(Form->Visible());
+}
+
+TEST_F(MainWindow, DeleteRemovesTheLetterAfterTheCaret) {
+  Form->EditElement->SetFocus();
+  Form->EditElement->SetText("скандий");
+  vcltest::KeyDown(vcltest::KeyHome, 0, "", 110);
+  vcltest::KeyDown(vcltest::KeyDelete, 0, "\x7f", 119);
+  EXPECT_EQ(Form->EditElement->Text(), "кандий");
+  EXPECT_EQ(CellsIn(1), "");
 }
 
 }  // namespace

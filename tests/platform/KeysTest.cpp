@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testing/VclTest.h"
@@ -56,5 +58,119 @@ TEST_F(RussianLayout, KeyPressSeesTheReplacedLetter) {
   vcltest::TypeText("d");
   EXPECT_EQ(seen, U"в");
 }
+
+// ---- key codes name the key's place -------------------------------------------------------
+
+namespace keycodes {
+
+// Qt's codes of the keys below that type no letter.
+constexpr int kF5 = 0x01000034;
+constexpr int kVolumeUp = 0x01000072;
+
+// The same form with key preview, recording the key codes and characters it sees.
+class KeyCodes : public RussianLayout {
+ protected:
+  void SetUp() override {
+    RussianLayout::SetUp();
+    form->SetKeyPreview(true);
+    form->OnKeyDown = [this](TObject*, std::uint16_t& Key, TShiftState) { codes.push_back(Key); };
+    form->OnKeyPress = [this](TObject*, char32_t& Key) { typed += Key; };
+  }
+  std::vector<std::uint16_t> codes;
+  std::u32string typed;
+};
+
+TEST_F(KeyCodes, ComeFromThePlaceOfTheKeyWhateverItTypes) {
+  const struct {
+    const char* What;
+    int QtKey;
+    const char* Text;
+    unsigned ScanCode;  // X key code; 0 = none, as from a spare key code
+    std::uint16_t Code;
+  } cases[] = {
+      {"л on the K key", 0x041B, "л", 45, 'K'},
+      {"л without a place", 0x041B, "л", 0, 'K'},
+      {"Л shifted", 0x041B, "Л", 45, 'K'},
+      {"k on the K key", 'K', "k", 45, 'K'},
+      {"х on the [ key", 0x0425, "х", 34, 0xDB},
+      {"х without a place", 0x0425, "х", 0, 0xDB},
+      {"ё on the ` key", 0x0401, "ё", 49, 0xC0},
+      {"Russian full stop on the / key", '.', ".", 61, 0xBF},
+      {"US full stop", '.', ".", 60, 0xBE},
+      {"full stop without a place", '.', ".", 0, 0xBE},
+      {"German z on the US Y key", 'Z', "z", 29, 'Y'},
+      {"French a on the US Q key", 'A', "a", 24, 'Q'},
+      {"digit 1", '1', "1", 10, '1'},
+      {"Esc", vcltest::KeyEscape, "\x1b", 9, 27},
+      {"Delete", vcltest::KeyDelete, "\x7f", 119, 46},
+      {"F5", kF5, "", 71, 116},
+      {"Russian letter the program cannot place", 0x0407, "Ї", 0, 0},
+      {"a key without a place or a letter", kVolumeUp, "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    codes.clear();
+    vcltest::KeyDown(c.QtKey, 0, c.Text, c.ScanCode);
+    const std::vector<std::uint16_t> expected =
+        c.Code ? std::vector<std::uint16_t>{c.Code} : std::vector<std::uint16_t>{};
+    EXPECT_EQ(codes, expected);
+  }
+}
+
+TEST_F(KeyCodes, TheNumberPadHasCodesOfItsOwn) {
+  vcltest::KeypadKeyDown('5', "5", 92);
+  vcltest::KeypadKeyDown('.', ".", 99);
+  EXPECT_EQ(codes, (std::vector<std::uint16_t>{0x65, 0x6E}));
+}
+
+TEST_F(KeyCodes, ControlCharactersOtherThanTheFourAreNotTyped) {
+  vcltest::KeyDown('C', ssCtrl, "\x03", 54);
+  vcltest::KeyDown(vcltest::KeyDelete, 0, "\x7f", 119);
+  vcltest::KeyDown(vcltest::KeyReturn, 0, "\r", 36);
+  vcltest::KeyDown(vcltest::KeyBackspace, 0, "\b", 22);
+  vcltest::KeyDown(0x01000001, 0, "\t", 23);
+  EXPECT_EQ(typed, U"\r\b\t");
+}
+
+TEST_F(KeyCodes, DeleteRemovesTheCharacterAfterTheCaret) {
+  edit->SetText("бор");
+  vcltest::KeyDown(vcltest::KeyHome, 0, "", 110);
+  vcltest::KeyDown(vcltest::KeyDelete, 0, "\x7f", 119);
+  EXPECT_EQ(edit->Text(), "ор");
+}
+
+// The Russian layout's emulation goes by the key's place, so it types ЙЦУКЕН on any Latin
+// keyboard, and leaves letters that are already Cyrillic alone.
+TEST_F(KeyCodes, TheRussianLayoutPutsItsLettersByPlaceOnAnyLatinKeyboard) {
+  ActivateKeyboardLayout(LoadKeyboardLayout("00000419", KLF_ACTIVATE), KLF_REORDER);
+  const struct {
+    const char* What;
+    int QtKey;
+    const char* Text;
+    unsigned ScanCode;
+    TShiftState Shift;
+    const char* Arrives;
+  } cases[] = {
+      {"German z on the US Y key", 'Z', "z", 29, 0, "н"},
+      {"German y on the US Z key", 'Y', "y", 52, 0, "я"},
+      {"German ö on the US ; key", 0xD6, "ö", 47, 0, "ж"},
+      {"French a on the US Q key", 'A', "a", 24, 0, "й"},
+      {"French A shifted", 'A', "A", 24, ssShift, "Й"},
+      {"French comma on the US M key", ',', ",", 58, 0, "ь"},
+      {"US slash key", '/', "/", 61, 0, "."},
+      {"US slash key shifted", '?', "?", 61, ssShift, ","},
+      {"US 3 shifted", '#', "#", 12, ssShift, "№"},
+      {"a Russian keyboard's own letter", 0x041B, "л", 45, 0, "л"},
+      {"space", ' ', " ", 65, 0, " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    edit->SetText("");
+    vcltest::KeyDown(c.QtKey, c.Shift, c.Text, c.ScanCode);
+    EXPECT_EQ(edit->Text(), c.Arrives);
+  }
+}
+
+}  // namespace keycodes
 
 }  // namespace

@@ -1,7 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "app/AppSettings.h"
 #include "store/ArticleDatabase.h"
@@ -140,6 +149,108 @@ TEST_F(ArticleDatabase, WrongPasswordIsReportedByOpen) {
 }
 
 using ArticleImport = StoreFolder;
+
+// What a child process that saw a folder read-only reported.
+struct ReadOnlyRun {
+  std::string Skipped;  // why the folder could not be made read-only, if it could not
+  std::string Text;     // what Body returned
+};
+
+// Runs Body in a child process that sees Folder (and the files in it) read-only, as an
+// installed program's folder is. Root writes whatever the permissions say, so as root the
+// child gets a mount namespace of its own with the folder bind-mounted read-only.
+ReadOnlyRun InReadOnlyFolder(const std::string& Folder, const std::function<std::string()>& Body) {
+  const bool root = geteuid() == 0;
+  auto setModes = [&](mode_t Folders, mode_t Files) {
+    chmod(Folder.c_str(), Folders | 0200);
+    for (const std::string& name : StoreTest::FolderListing(Folder)) {
+      struct stat st {};
+      const std::string path = Folder + name;
+      if (stat(path.c_str(), &st) == 0) chmod(path.c_str(), S_ISDIR(st.st_mode) ? Folders : Files);
+    }
+    chmod(Folder.c_str(), Folders);
+  };
+  if (!root) setModes(0555, 0444);
+  int out[2];
+  if (pipe(out) != 0) return {"no pipe", ""};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    std::string text;
+    if (root) {
+      if (unshare(CLONE_NEWNS) != 0 ||
+          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount(Folder.c_str(), Folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+          mount(nullptr, Folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        text = std::string("!a read-only bind mount is not allowed here: ") + std::strerror(errno);
+    }
+    if (text.empty()) text = Body();
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = write(out[1], text.data() + at, text.size() - at);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!root) setModes(0755, 0644);
+  if (!text.empty() && text[0] == '!') return {text.substr(1), ""};
+  return {"", text};
+}
+
+TEST_F(ArticleImport, AReadOnlyFolderReadsArticlesButRefusesTheImportInRussian) {
+  MakeRows(3);
+  for (int id = 1; id <= 3; ++id) WriteArticle(FDir.Path(), id, "new " + std::to_string(id));
+  const std::vector<std::string> before = StoreTest::FolderListing(FDir.Path());
+  const ReadOnlyRun run = InReadOnlyFolder(FDir.Path(), [&] {
+    std::string report;
+    try {
+      OpenArticleDatabase();
+      ArticleRecordset->Open("SELECT * FROM Elements WHERE ElementID=2", ArticleConnection.get());
+      report = "read: " + ArticleRecordset->Fields("ElementHTMLSource").Value().AsString() + "\n";
+      ArticleRecordset->Close();
+    } catch (const std::exception& e) {
+      return "reading failed: " + std::string(e.what());
+    }
+    std::vector<int> stored;
+    try {
+      ImportArticles(AppDir, [&](int Id) { stored.push_back(Id); });
+      report += "import: no error";
+    } catch (const Exception& e) {
+      report += "import: " + e.Message();
+    } catch (const std::exception& e) {
+      report += "import, not the program's own error: " + std::string(e.what());
+    }
+    report += "\nrows stored: " + std::to_string(stored.size()) +
+              "\nrecordset open: " + (ArticleRecordset->IsOpen() ? "yes" : "no");
+    CloseArticleDatabase();
+    return report;
+  });
+  if (!run.Skipped.empty()) GTEST_SKIP() << run.Skipped;
+  EXPECT_EQ(run.Text, "read: old 2\nimport: Статьи не загружены: база данных «" + File() +
+                          "» доступна только для чтения (нет права записи в неё или в её "
+                          "папку). Загрузите статьи в копию программы в папке, доступной для "
+                          "записи.\nrows stored: 0\nrecordset open: no");
+  // Nothing changed, and the engine left no journal behind.
+  const auto stored = Stored();
+  for (int id = 1; id <= 3; ++id)
+    EXPECT_EQ(stored.at(id), Variant::Text("old " + std::to_string(id))) << id;
+  EXPECT_EQ(StoreTest::FolderListing(FDir.Path()), before);
+}
+
+TEST_F(ArticleImport, AWritableFolderIsNotTakenForReadOnly) {
+  MakeRows(1);
+  EXPECT_FALSE(FileIsReadOnly(File()));
+  EXPECT_FALSE(FileIsReadOnly(FDir.Path()));
+  EXPECT_FALSE(FileIsReadOnly(FDir.Path() + "missing.mdb")) << "missing is not read-only";
+}
 
 TEST_F(ArticleImport, StoresQuotesAndMarkersExactly) {
   MakeRows(3);

@@ -33,12 +33,14 @@ std::string WritePicture(const std::string& Name, int Width, int Height, TColor 
   if (path.size() > 4 && path.substr(path.size() - 4) == ".gif") {
     // Qt reads GIF but does not write it: one pixel of palette entry 0, drawn Width x Height
     // by the page's attributes.
-    std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    static const char head[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00";
+    static const char tail[] =
+        "\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    std::string gif(head, sizeof head - 1);
     gif += static_cast<char>(GetRValue(Colour));
     gif += static_cast<char>(GetGValue(Colour));
     gif += static_cast<char>(GetBValue(Colour));
-    gif +=
-        std::string("\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 21);
+    gif.append(tail, sizeof tail - 1);
     testsupport::WriteFile(path, gif);
     return path;
   }

@@ -212,6 +212,24 @@ TEST_F(Coupling, ScrollerOnAPageReplacedUnderTheViewRecoversOnce) {
   EXPECT_TRUE(vcltest::TakeErrors().empty());
 }
 
+TEST_F(Coupling, APageWiderThanTheViewIsReadAgainAndTheScrollerBoundWithoutMoving) {
+  auto wide = [](int Height) {
+    return webtest::Page("<div style=\"width:2000px;height:" + std::to_string(Height) +
+                         "px\"></div>");
+  };
+  const std::string path = webtest::WritePage("wide.html", wide(1000));
+  View->SetHTMLFileName(path);
+  Run(10);  // loaded; the ready tick comes 100 ms later
+  // The file changes before the tick: only a read of it again shows the new height.
+  webtest::WritePage("wide.html", wide(1500));
+  Run(100);
+  EXPECT_EQ(Scroller->Max(), 1060);
+  EXPECT_EQ(Scroller->Pos(), 0);
+  int h = 0;
+  Body()->get_scrollHeight(h);
+  EXPECT_EQ(h, 1500);
+}
+
 TEST_F(Coupling, OffsetsAreClampedAsABrowserDoes) {
   LoadTall(1000);
   TComPtr<IHTMLElement2> body = Body();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/articles/ElectronShells.h"
+#include "tools/articles/NameOrigins.h"
 #include "tools/articles/RussianText.h"
 #include "tools/articles/TablePlace.h"
 
@@ -12,14 +13,19 @@ namespace {
 
 // Calm colours from the table itself: the cells' brown text and green frames. The wide right
 // padding keeps the text clear of the scroll bar, which the window lays over the view's right
-// edge. The view's engine ignores vertical-align on text, so exponents are moved instead.
+// edge. The view's engine truncates fractional line heights and ignores vertical-align on
+// text, so line heights are in pixels and exponents and indices are moved instead (with
+// vertical-align reset, so that a browser moves them no further). Margins sit on one side only:
+// the engine adds rather than collapses a margin next to a border.
 constexpr const char* kStyle = R"(<style>
 body { margin: 0; padding: 10px 26px 6px 14px; background: #ffffff; color: #4b3b20;
   font-family: "Liberation Sans", "DejaVu Sans", sans-serif; font-size: 14px; }
 h1 { margin: 0 0 8px 0; color: #005825; font-size: 24px; font-weight: bold; }
-p { margin: 0 0 10px 0; line-height: 1.4; }
+h2 { margin: 0 0 8px 0; color: #005825; font-size: 18px; font-weight: bold; }
+p { margin: 0 0 10px 0; line-height: 20px; }
 .cell { float: right; margin: 0 0 10px 16px; }
-.shells { float: left; margin: 0 18px 10px 0; }
+.figure { float: left; margin: 0 18px 10px 0; }
+.figure img, .cell img { display: block; }
 .caption { padding: 3px 0 0 0; font-size: 11px; color: #7a6848; text-align: center; }
 .clear { clear: both; }
 table.data { width: 100%; margin: 0 0 10px 0; border-spacing: 0;
@@ -27,9 +33,13 @@ table.data { width: 100%; margin: 0 0 10px 0; border-spacing: 0;
 table.data th, table.data td { padding: 3px 8px; text-align: left; vertical-align: top;
   border-right: 1px solid #b5cbbd; border-bottom: 1px solid #b5cbbd; }
 table.data th { background: #e4eee7; color: #005825; font-weight: bold; }
+table.data th.column { background: #f0f5f1; color: #6a5737; font-weight: normal; font-size: 12px; }
 table.data td.name { width: 48%; color: #6a5737; }
 table.data tr.even td { background: #f7f9f4; }
-sup { font-size: 10px; position: relative; top: -5px; }
+sup { font-size: 10px; line-height: 10px; position: relative; top: -5px; vertical-align: baseline; }
+sub { font-size: 10px; line-height: 10px; position: relative; top: 3px; vertical-align: baseline; }
+.term { display: inline-block; }
+.bar { border-top: 1px solid #4b3b20; }
 </style>)";
 
 constexpr std::array<const char*, 7> kShellLetters = {"K", "L", "M", "N", "O", "P", "Q"};
@@ -73,7 +83,9 @@ std::string ConfigurationHtml(const ElectronConfiguration& config) {
   std::vector<std::string> parts;
   if (!config.Core.empty()) parts.push_back("[" + EscapeHtml(config.Core) + "]");
   for (const Subshell& s : config.Subshells)
-    parts.push_back(std::to_string(s.N) + s.L + "<sup>" + std::to_string(s.Electrons) + "</sup>");
+    // Kept whole: a line broken between "4s" and its exponent reads as two terms.
+    parts.push_back("<span class=\"term\">" + std::to_string(s.N) + s.L + "<sup>" +
+                    std::to_string(s.Electrons) + "</sup></span>");
   return Join(parts, " ");
 }
 
@@ -200,6 +212,54 @@ std::string Discoverers(const std::vector<std::string>& names, bool* several) {
   return Join({shown.begin(), shown.end() - 1}, ", ") + " и " + shown.back();
 }
 
+std::string Nuclide(int massNumber, const std::string& symbol) {
+  return "<span class=\"term\"><sup>" + std::to_string(massNumber) + "</sup>" + symbol + "</span>";
+}
+
+std::string IsotopeTableHtml(const char* title, const std::vector<IsotopeRow>& rows,
+                             const std::string& symbol, bool natural) {
+  // Most isotopes' decay modes are not in the data; a column of empty cells tells nothing.
+  const bool decays =
+      std::any_of(rows.begin(), rows.end(), [](const IsotopeRow& r) { return !r.Decays.empty(); });
+  const int columns = 3 + (natural ? 1 : 0) + (decays ? 1 : 0);
+  std::string html = "<table class=\"data\" cellspacing=\"0\">\n<tr><th colspan=\"" +
+                     std::to_string(columns) + "\">" + Text(title) + "</th></tr>\n";
+  html += "<tr><th class=\"column\">Изотоп</th><th class=\"column\">Масса, а.&nbsp;е.&nbsp;м.</th>";
+  if (natural) html += "<th class=\"column\">Доля в природе</th>";
+  html += "<th class=\"column\">Период полураспада</th>";
+  if (decays) html += "<th class=\"column\">Тип распада</th>";
+  html += "</tr>\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const IsotopeRow& r = rows[i];
+    html += std::string("<tr") + (i % 2 ? " class=\"even\"" : "") + "><td>" +
+            Nuclide(r.MassNumber, symbol) + "</td><td>" + r.Mass + "</td>";
+    if (natural) html += "<td>" + r.Abundance + "</td>";
+    html += "<td>" + r.HalfLife + "</td>";
+    if (decays) html += "<td>" + r.Decays + "</td>";
+    html += "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+std::string IsotopesHtml(const IsotopeList& list, const std::string& symbol) {
+  std::string html = "<h2>Изотопы</h2>\n";
+  if (list.Natural.empty())
+    html += "<p>Природных изотопов у элемента нет.</p>\n";
+  else
+    html += IsotopeTableHtml("Природные изотопы", list.Natural, symbol, true);
+  if (!list.Radioactive.empty())
+    html += IsotopeTableHtml(list.Natural.empty() ? "Самые долгоживущие изотопы"
+                                                  : "Самые долгоживущие радиоактивные изотопы",
+                             list.Radioactive, symbol, false);
+  return html;
+}
+
+std::string Countries(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  if (names.size() == 1) return names[0];
+  return Join({names.begin(), names.end() - 1}, ", ") + " и " + names.back();
+}
+
 std::string PictureHtml(const ArticlePicture& p, const std::string& alt, const std::string& caption,
                         const char* cls) {
   return std::string("<div class=\"") + cls + "\"><img src=\"" + kImageFolderMarker +
@@ -211,10 +271,19 @@ std::string PictureHtml(const ArticlePicture& p, const std::string& alt, const s
 }  // namespace
 
 ArticleFacts PrepareFacts(const TElementInfo& element, const BodrData& data,
-                          std::vector<std::string>& warnings) {
+                          std::vector<std::string>& warnings, const BodrIsotopeData* isotopes,
+                          const BodrCrystalData* crystals) {
   ArticleFacts facts;
   facts.Element = &element;
   const std::string who = std::string(element.Symbol) + " (" + std::to_string(element.Number) + ")";
+  if (isotopes) {
+    auto it = isotopes->Elements.find(element.Number);
+    if (it != isotopes->Elements.end()) facts.Isotopes = SelectIsotopes(it->second, who, warnings);
+  }
+  if (crystals) {
+    auto it = crystals->Elements.find(element.Number);
+    if (it != crystals->Elements.end()) facts.Crystal = DescribeCrystal(it->second, who, warnings);
+  }
   auto found = data.Elements.find(element.Number);
   if (found == data.Elements.end()) {
     warnings.push_back(who + ": not in the element data; the article shows the table's facts only");
@@ -264,6 +333,15 @@ ArticleFacts PrepareFacts(const TElementInfo& element, const BodrData& data,
       e.BoilingPoint.clear();
     }
   }
+  if (auto origin = NameOriginRussian(element.Number, e.NameOrigin, who, warnings))
+    facts.NameOrigin = *origin;
+  for (const std::string& code : e.DiscoveryCountries) {
+    std::string country = CountryRussian(code);
+    if (country.empty())
+      warnings.push_back(who + ": discovery country \"" + code + "\" is not known; left out");
+    else
+      facts.Countries.push_back(country);
+  }
   facts.Data = std::move(e);
   return facts;
 }
@@ -289,11 +367,14 @@ std::string ArticleHtml(const ArticleFacts& facts) {
   if (std::string note = NoteSentence(e); !note.empty()) html += " " + note;
   html += "</p>\n<div class=\"clear\"></div>\n";
 
-  if (!facts.Shells.empty()) {
-    if (facts.ShellDiagram)
-      html += PictureHtml(*facts.ShellDiagram, symbol, "Строение электронной оболочки", "shells");
-    html += "<p>" + ShellsParagraph(facts.Shells, config) + "</p>\n<div class=\"clear\"></div>\n";
-  }
+  if (facts.ShellDiagram && !facts.Shells.empty())
+    html += PictureHtml(*facts.ShellDiagram, symbol, "Строение электронной оболочки", "figure");
+  if (facts.Place) html += PictureHtml(*facts.Place, symbol, "Место в таблице", "figure");
+  if (facts.Place || (facts.ShellDiagram && !facts.Shells.empty()))
+    html += "<div class=\"clear\"></div>\n";
+  if (!facts.Shells.empty()) html += "<p>" + ShellsParagraph(facts.Shells, config) + "</p>\n";
+  if (!facts.NameOrigin.empty())
+    html += "<p><b>Происхождение названия.</b> " + facts.NameOrigin + "</p>\n";
 
   Table table;
   table.Section("Место в периодической системе");
@@ -323,12 +404,22 @@ std::string ArticleHtml(const ArticleFacts& facts) {
       table.Row("Ван-дер-ваальсов радиус", WithUnit(*v, "пм"));
     if (auto v = DecimalComma(data->Ionization))
       table.Row("Первая энергия ионизации", WithUnit(*v, "эВ"));
+    if (auto v = DecimalComma(data->ElectronAffinity))
+      table.Row("Сродство к электрону", WithUnit(*v, "эВ"));
 
     table.Section("Простое вещество");
     table.Row("Температура плавления", Temperature(data->MeltingPoint));
     table.Row("Температура кипения", Temperature(data->BoilingPoint));
     if (auto v = DecimalComma(data->Density)) table.Row("Плотность", WithUnit(*v, "г/см³"));
-
+  }
+  if (facts.Crystal) {
+    table.Section("Кристаллическая структура");
+    table.Row("Кристаллическая решётка", facts.Crystal->Lattice);
+    table.Row("Пространственная группа", facts.Crystal->SpaceGroup);
+    table.Row("Параметры ячейки", facts.Crystal->Edges);
+    table.Row("Углы ячейки", facts.Crystal->Angles);
+  }
+  if (data) {
     table.Section("История");
     if (data->DiscoveryYear)
       table.Row("Год открытия", *data->DiscoveryYear == 0
@@ -337,8 +428,11 @@ std::string ArticleHtml(const ArticleFacts& facts) {
     bool several = false;
     std::string people = Discoverers(data->Discoverers, &several);
     table.Row(several ? "Первооткрыватели" : "Первооткрыватель", people);
+    table.Row(facts.Countries.size() > 1 ? "Страны открытия" : "Страна открытия",
+              EscapeHtml(Countries(facts.Countries)));
   }
   html += table.Html();
+  if (facts.Isotopes) html += IsotopesHtml(*facts.Isotopes, symbol);
   html += "</body>\n</html>\n";
   return html;
 }

@@ -34,6 +34,21 @@ std::string PositiveDecimal(const std::map<QString, Field>& fields, const char* 
   return d->Units > 0 ? text : std::string();
 }
 
+// The electron affinity is the one figure the data may give below zero (nitrogen's anion is
+// unbound); a zero stands for "no measurement" here too.
+std::string NonZeroDecimal(const std::map<QString, Field>& fields, const char* key,
+                           const std::string& where, std::vector<std::string>& warnings) {
+  auto it = fields.find(QString::fromLatin1(key));
+  if (it == fields.end()) return {};
+  std::string text = Utf8(it->second.Text.trimmed());
+  std::optional<Decimal> d = ParseDecimal(text);
+  if (!d) {
+    warnings.push_back(where + ": " + key + " \"" + text + "\" is not a number; left out");
+    return {};
+  }
+  return d->Units != 0 ? text : std::string();
+}
+
 std::vector<std::string> SplitNames(const Field& field) {
   // An array without a delimiter holds one name: "C. Cavendish" is not two entries.
   QStringList parts =
@@ -85,6 +100,17 @@ void AddElement(const std::map<QString, Field>& fields, BodrData& data, const QS
       e.DiscoveryYear = y;
     else
       w.push_back(where + ": discoveryDate \"" + Utf8(year) + "\" is not a year; left out");
+  }
+  e.ElectronAffinity = NonZeroDecimal(fields, "electronAffinity", where, w);
+  e.NameOrigin = Utf8(text("nameOrigin").simplified());
+  auto countries = fields.find(QStringLiteral("discoveryCountry"));
+  if (countries != fields.end()) {
+    // One code without a delimiter, or a list; "ancient" says no country can be named.
+    Field f = countries->second;
+    if (f.Delimiter.isEmpty() && f.Text.contains(QLatin1Char(',')))
+      f.Delimiter = QStringLiteral(",");
+    for (const std::string& code : SplitNames(f))
+      if (code != "ancient") e.DiscoveryCountries.push_back(code);
   }
   auto names = fields.find(QStringLiteral("discoverers"));
   if (names != fields.end()) e.Discoverers = SplitNames(names->second);

@@ -10,16 +10,19 @@
 struct BodrElement {
   int Number = 0;
   std::string Symbol;
-  std::string Mass;                  // atomic mass units; a whole number is a mass number
-  std::string Configuration;         // "Ar 3d6 4s2"
-  std::string Electronegativity;     // Pauling scale
-  std::string RadiusCovalent;        // Å
-  std::string RadiusVdW;             // Å
-  std::string Ionization;            // first ionization energy, eV
-  std::string MeltingPoint;          // K
-  std::string BoilingPoint;          // K
-  std::string Density;               // g/cm³
-  std::optional<int> DiscoveryYear;  // 0: known since antiquity
+  std::string Mass;               // atomic mass units; a whole number is a mass number
+  std::string Configuration;      // "Ar 3d6 4s2"
+  std::string Electronegativity;  // Pauling scale
+  std::string RadiusCovalent;     // Å
+  std::string RadiusVdW;          // Å
+  std::string Ionization;         // first ionization energy, eV
+  std::string MeltingPoint;       // K
+  std::string BoilingPoint;       // K
+  std::string Density;            // g/cm³
+  std::string ElectronAffinity;   // eV; may be negative, where the anion is unbound
+  std::string NameOrigin;         // English, as the data words it
+  std::vector<std::string> DiscoveryCountries;  // ISO codes ("se", "uk"), in the data's order
+  std::optional<int> DiscoveryYear;             // 0: known since antiquity
   std::vector<std::string> Discoverers;
 };
 

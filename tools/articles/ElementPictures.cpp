@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include "elements/TableLayout.h"
+
 namespace {
 
 const QColor kCellText{75, 59, 32};
@@ -200,6 +202,46 @@ ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<i
              QString::fromUtf8(element.Symbol));
   return {image,
           {kWhite.rgb(), kCellFrame.rgb(), kCellText.rgb(), family.Ink.rgb(), family.Tint.rgb()}};
+}
+
+ElementPicture DrawTablePlace(const TElementInfo& element) {
+  // The window's own cell bounds, scaled down: the picture shows the table as the reader knows
+  // it, foot rows and the gap above them included.
+  constexpr double kScale = 0.4;
+  constexpr int kMargin = 2;
+  TRect all = CellBounds(1);
+  for (int n = 2; n <= ElementCount; ++n) {
+    const TRect r = CellBounds(n);
+    all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
+           std::max(all.Bottom, r.Bottom)};
+  }
+  auto x = [&](int v) { return kMargin + static_cast<int>(std::lround((v - all.Left) * kScale)); };
+  auto y = [&](int v) { return kMargin + static_cast<int>(std::lround((v - all.Top) * kScale)); };
+
+  QImage image(x(all.Right) + kMargin, y(all.Bottom) + kMargin, QImage::Format_RGB32);
+  image.fill(kWhite);
+  QPainter p(&image);
+  QList<QRgb> inks = {kWhite.rgb(), kCellFrame.rgb()};
+  for (int family = efS; family <= efF; ++family) {
+    inks.append(ColoursOf(family).Ink.rgb());
+    inks.append(ColoursOf(family).Tint.rgb());
+  }
+  for (int n = 1; n <= ElementCount; ++n) {
+    const TRect r = CellBounds(n);
+    // Neighbours share an edge in the window; a pixel of white keeps them apart here.
+    const QRect cell(x(r.Left), y(r.Top), x(r.Right) - x(r.Left) - 1, y(r.Bottom) - y(r.Top) - 1);
+    const FamilyColours c = ColoursOf(ElementTable(n).Family);
+    p.fillRect(cell, n == element.Number ? c.Ink : c.Tint);
+  }
+  const TRect own = CellBounds(element.Number);
+  if (!own.IsEmpty()) {
+    const QRect frame(x(own.Left) - 1, y(own.Top) - 1, x(own.Right) - x(own.Left) + 1,
+                      y(own.Bottom) - y(own.Top) + 1);
+    p.setPen(QPen(kCellFrame, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+  }
+  return {image, inks};
 }
 
 bool SavePicture(const ElementPicture& picture, const QString& fileName, QString* error) {

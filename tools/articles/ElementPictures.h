@@ -21,6 +21,10 @@ ElementPicture DrawElementCell(const TElementInfo& element, int scale);
 // their count, in the colours the table lights the element's family with.
 ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<int>& shells);
 
+// The short-form table the program's main window shows, small: every cell in its family's
+// light colour, the element's own cell in the family's dark colour with a frame.
+ElementPicture DrawTablePlace(const TElementInfo& element);
+
 // Writes an 8-bit PNG. Replaces the file only once the new one is complete. On failure returns
 // false and says why in *error.
 bool SavePicture(const ElementPicture& picture, const QString& fileName, QString* error);

@@ -137,6 +137,38 @@ std::string HtmlToCp1251(const std::string& utf8) {
   return Utf8ToCp1251(kept);
 }
 
+namespace {
+
+// "&#8722;" -> U+2212; anything else stays as it is.
+std::u32string ResolveNumericReferences(const std::u32string& text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'&' && i + 2 < text.size() && text[i + 1] == U'#') {
+      std::size_t j = i + 2;
+      char32_t value = 0;
+      while (j < text.size() && text[j] >= U'0' && text[j] <= U'9' && value < 0x110000)
+        value = value * 10 + (text[j++] - U'0');
+      if (j > i + 2 && j < text.size() && text[j] == U';' && value < 0x110000) {
+        out += value;
+        i = j;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Cp1251Holds(const std::string& utf8, const std::string& cp1251) {
+  const std::string back = Cp1251ToUtf8(cp1251);
+  // The code page's one unassigned byte, or a byte the reader cannot map, does not come back.
+  if (Utf8ToCp1251(back) != cp1251) return false;
+  return ResolveNumericReferences(Utf8ToUtf32(back)) == ResolveNumericReferences(Utf8ToUtf32(utf8));
+}
+
 std::string WithCrLf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16 + 2);

@@ -33,5 +33,9 @@ std::string EscapeHtml(std::string_view utf8);
 // character references, so nothing is lost in the stored form.
 std::string HtmlToCp1251(const std::string& utf8);
 
+// Whether `cp1251` holds `utf8` whole: every byte a character of the code page, and the text,
+// read back with its numeric character references resolved, the same as `utf8` resolved alike.
+bool Cp1251Holds(const std::string& utf8, const std::string& cp1251);
+
 // LF line ends to CR LF, with the last line ended too.
 std::string WithCrLf(std::string_view text);

@@ -15,13 +15,18 @@
 
 #include "elements/VyrPTMConst.h"
 #include "tools/articles/ArticlePage.h"
+#include "tools/articles/BodrCrystals.h"
 #include "tools/articles/BodrElements.h"
+#include "tools/articles/BodrIsotopes.h"
 #include "tools/articles/ElementPictures.h"
 #include "tools/articles/RussianText.h"
 
 namespace {
 
 constexpr const char* kDefaultElements = "/usr/share/bodr/elements.xml";
+constexpr const char* kDefaultIsotopes = "/usr/share/bodr/isotopes.xml";
+constexpr const char* kDefaultCrystals = "/usr/share/bodr/crystalstructures.xml";
+constexpr const char* kDefaultSpaceGroups = "/usr/share/bodr/space-groups.xml";
 constexpr int kCellScale = 3;
 
 void Fail(const std::string& message) {
@@ -54,11 +59,15 @@ bool Picture(const ElementPicture& picture, const QDir& folder, const QString& n
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pelorin-articles [--elements FILE] APPDIR\n"
+               "usage: pelorin-articles [--elements FILE] [--isotopes FILE] [--crystals FILE]\n"
+               "                        [--space-groups FILE] APPDIR\n"
                "Writes APPDIR/Articles/1.html .. 109.html, the pictures in APPDIR/elem/ and\n"
-               "APPDIR/Blank.html from the element table and the Blue Obelisk element data\n"
-               "(default %s).\n",
-               kDefaultElements);
+               "APPDIR/Blank.html from the element table and the Blue Obelisk data:\n"
+               "  --elements      %s\n"
+               "  --isotopes      %s\n"
+               "  --crystals      %s\n"
+               "  --space-groups  %s\n",
+               kDefaultElements, kDefaultIsotopes, kDefaultCrystals, kDefaultSpaceGroups);
   return 2;
 }
 
@@ -70,11 +79,20 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
 
   std::string elementsFile = kDefaultElements;
+  std::string isotopesFile = kDefaultIsotopes;
+  std::string crystalsFile = kDefaultCrystals;
+  std::string spaceGroupsFile = kDefaultSpaceGroups;
   QString appDir;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--elements" && i + 1 < argc)
       elementsFile = argv[++i];
+    else if (arg == "--isotopes" && i + 1 < argc)
+      isotopesFile = argv[++i];
+    else if (arg == "--crystals" && i + 1 < argc)
+      crystalsFile = argv[++i];
+    else if (arg == "--space-groups" && i + 1 < argc)
+      spaceGroupsFile = argv[++i];
     else if (!arg.empty() && arg[0] != '-' && appDir.isEmpty())
       appDir = QString::fromLocal8Bit(argv[i]);
     else
@@ -84,8 +102,12 @@ int main(int argc, char** argv) {
 
   // Everything is read before anything is written, so bad data leaves the folder as it was.
   BodrData data;
+  BodrIsotopeData isotopes;
+  BodrCrystalData crystals;
   try {
     data = ReadBodrElements(elementsFile);
+    isotopes = ReadBodrIsotopes(isotopesFile);
+    crystals = ReadBodrCrystals(crystalsFile, ReadBodrSpaceGroups(spaceGroupsFile));
   } catch (const std::exception& e) {
     Fail(e.what());
     return 1;
@@ -104,23 +126,34 @@ int main(int argc, char** argv) {
   QDir images(root.filePath(QStringLiteral("elem")));
 
   std::vector<std::string> warnings = data.Warnings;
+  warnings.insert(warnings.end(), isotopes.Warnings.begin(), isotopes.Warnings.end());
+  warnings.insert(warnings.end(), crystals.Warnings.begin(), crystals.Warnings.end());
   std::set<QString> written;
   bool ok = true;
   for (int n = 1; n <= ElementCount; ++n) {
     const TElementInfo& element = ElementTable(n);
-    ArticleFacts facts = PrepareFacts(element, data, warnings);
+    ArticleFacts facts = PrepareFacts(element, data, warnings, &isotopes, &crystals);
     ok &= Picture(DrawElementCell(element, kCellScale), images, QStringLiteral("cell%1.png").arg(n),
                   facts.Cell, written);
     if (!facts.Shells.empty())
       ok &= Picture(DrawShellDiagram(element, facts.Shells), images,
                     QStringLiteral("shells%1.png").arg(n), facts.ShellDiagram, written);
-    ok &= WriteFile(articles.filePath(QStringLiteral("%1.html").arg(n)),
-                    WithCrLf(HtmlToCp1251(ArticleHtml(facts))));
+    ok &= Picture(DrawTablePlace(element), images, QStringLiteral("place%1.png").arg(n),
+                  facts.Place, written);
+    const std::string html = WithCrLf(ArticleHtml(facts));
+    const std::string bytes = HtmlToCp1251(html);
+    // The article window shows what the code page held; anything it lost would be lost unseen.
+    if (!Cp1251Holds(html, bytes)) {
+      Fail("article " + std::to_string(n) + " does not survive code page 1251; not written");
+      ok = false;
+      continue;
+    }
+    ok &= WriteFile(articles.filePath(QStringLiteral("%1.html").arg(n)), bytes);
   }
   ok &= WriteFile(root.filePath(QStringLiteral("Blank.html")), WithCrLf(BlankHtml()));
 
   // A picture an earlier run made for data that has since changed would linger unreferenced.
-  static const QRegularExpression kOurs(QStringLiteral("^(cell|shells)[0-9]+\\.png$"));
+  static const QRegularExpression kOurs(QStringLiteral("^(cell|shells|place)[0-9]+\\.png$"));
   for (const QString& name : images.entryList(QDir::Files))
     if (kOurs.match(name).hasMatch() && written.count(name) == 0) images.remove(name);
 

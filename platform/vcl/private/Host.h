@@ -92,5 +92,3 @@ class VclHost {
   static TShiftState FLastKeyShift;
 };
 
-// The letter on the same key of the Russian layout, for a character typed on a Latin one.
-char32_t RussianLayoutChar(char32_t Latin);

@@ -90,15 +90,25 @@ Qt::KeyboardModifiers Modifiers(TShiftState S) {
   return m;
 }
 
-}  // namespace
-
-void KeyDown(int QtKey, TShiftState Shift, const std::string& Text) {
+void SendKey(int QtKey, Qt::KeyboardModifiers Modifiers, const std::string& Text,
+             unsigned ScanCode) {
   QWidget* target = KeyTarget();
   if (!target) return;
-  QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers(Shift), QString::fromStdString(Text));
+  const QString text = QString::fromStdString(Text);
+  QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, ScanCode, 0, 0, text);
   QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, QtKey, Modifiers(Shift), QString::fromStdString(Text));
+  QKeyEvent release(QEvent::KeyRelease, QtKey, Modifiers, ScanCode, 0, 0, text);
   QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+void KeyDown(int QtKey, TShiftState Shift, const std::string& Text, unsigned ScanCode) {
+  SendKey(QtKey, Modifiers(Shift), Text, ScanCode);
+}
+
+void KeypadKeyDown(int QtKey, const std::string& Text, unsigned ScanCode) {
+  SendKey(QtKey, Qt::KeypadModifier, Text, ScanCode);
 }
 
 void TypeText(const std::string& Utf8) {

@@ -32,9 +32,16 @@ constexpr int KeyEscape = 0x01000000;
 constexpr int KeyBackspace = 0x01000003;
 constexpr int KeyReturn = 0x01000004;
 constexpr int KeyLeft = 0x01000012;
+constexpr int KeyHome = 0x01000010;
+constexpr int KeyEnd = 0x01000011;
+constexpr int KeyDelete = 0x01000007;
 
 // Keys go to the widget that has the keyboard focus in the active form.
-void KeyDown(int QtKey, TShiftState Shift = 0, const std::string& Text = "");
+// ScanCode is the X key code of the key's place (evdev code + 8), as a real keyboard sends
+// it; 0 sends none, as a tool that types characters through a spare key code does.
+void KeyDown(int QtKey, TShiftState Shift = 0, const std::string& Text = "", unsigned ScanCode = 0);
+// A key of the number pad.
+void KeypadKeyDown(int QtKey, const std::string& Text, unsigned ScanCode);
 void TypeText(const std::string& Utf8);
 
 void AdvanceClock(int Ms);
