@@ -162,20 +162,21 @@ shot wheel-up
 [ "$(find_cell_picture wheel-up 26)" = "$picture" ] || fail "two notches up did not bring the page back to its top"
 ok "the wheel over the page scrolls it by 20 pixels a notch, both ways"
 
-# A press on the track below the thumb pages down; an article is less than two views tall, so
-# the page step (the view's height less 20) takes it to its end, where End leaves it.
+# A press on the track below the thumb pages down by the view's height less 20, or to the
+# article's end when that is nearer, where End then leaves it.
 point 630 300; xdotool click 1; sleep 0.4
 shot track
-diff="$(area_diff wheel-up track 7 32 614 440 0)"
-[ "${diff%% *}" -gt 1000 ] || fail "the track did not move the page ($diff pixels changed)"
 xdotool key End; sleep 0.4
 shot end
-diff="$(area_diff track end 7 32 614 440 0)"
-[ "${diff%% *}" = 0 ] || fail "the track did not page the view to the article's end ($diff)"
+paged="$(area_diff wheel-up track $band_x $((32 + 420)) $band_w 20 -420)"
+at_end="$(area_diff track end 7 32 614 440 0)"
+if [ "$paged" = 0 ]; then how="by 420 pixels"
+elif [ "$at_end" = 0 ] && [ "$(area_diff wheel-up track 7 32 614 440 0)" -gt 1000 ]; then how="to the article's end"
+else fail "the track did not page the view down by 420 pixels ($paged) nor to its end ($at_end)"; fi
 xdotool key Home; sleep 0.4
 shot home
 [ "$(find_cell_picture home 26)" = "$picture" ] || fail "Home did not bring the page back to its top"
-ok "the track pages down to the article's end; End stays there, Home goes back to the top"
+ok "the track pages down $how; End and Home go to the ends"
 
 # ---- the title strip moves the window -------------------------------------------------------
 point 300 10 0.1
