@@ -9,7 +9,9 @@ std::string ArticleSourceName(int Id) {
   return "Articles/" + std::to_string(Id) + ".html";
 }
 
-void ImportArticles(const std::string& AppDir, const std::function<void(int Id)>& OnRowStored) {
+void ImportArticles(
+    const std::string& AppDir, const std::function<void(int Id)>& OnRowStored,
+    const std::function<void(int Id, const std::string& FileName, std::size_t Offset)>& OnTextCut) {
   // The rows are rewritten in place and the engine keeps its journal beside the file, so both
   // must be writable; found out at the first row instead, the refusal would come in the
   // engine's own English words. An installed program's folder is read-only as a rule.
@@ -22,11 +24,14 @@ void ImportArticles(const std::string& AppDir, const std::function<void(int Id)>
   try {
     while (!ArticleRecordset->Eof()) {
       const int id = ArticleRecordset->Fields("ElementID").Value().AsInteger();
-      const std::string text = ReadTextFile(AppDir + ArticleSourceName(id));
+      const std::string fileName = AppDir + ArticleSourceName(id);
+      const TextFile source = ReadTextFileChecked(fileName);
+      const std::string& text = source.Text;
       // Bound as a parameter, the scrambled bytes reach the row exactly, quotes and all.
       ArticleConnection->Execute("UPDATE Elements SET ElementHTMLSource=? WHERE ElementID=?",
                                  {ADODB::Variant::Bytes(ScrambleText(text)), id});
       if (OnRowStored) OnRowStored(id);
+      if (source.TextCutAt && OnTextCut) OnTextCut(id, fileName, *source.TextCutAt);
       ArticleRecordset->MoveNext();
     }
   } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 // Loading the element articles from the program folder's Articles/ into the database.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -10,7 +11,11 @@
 // stored before it keep their new articles, the others their old ones. ArticleRecordset is
 // closed on every way out, so the database stays usable after a failed import. A database
 // that may not be written (or whose folder may not) is refused before any row is read.
-void ImportArticles(const std::string& AppDir, const std::function<void(int Id)>& OnRowStored = {});
+// OnTextCut hears of each file whose text an end-of-file mark (Ctrl-Z) ended while more text
+// follows it: the row, the file and the mark's byte offset. The text up to the mark is stored.
+void ImportArticles(const std::string& AppDir, const std::function<void(int Id)>& OnRowStored = {},
+                    const std::function<void(int Id, const std::string& FileName,
+                                             std::size_t Offset)>& OnTextCut = {});
 
 // The source file of an element's article, relative to the program folder.
 std::string ArticleSourceName(int Id);

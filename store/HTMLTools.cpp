@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr char CtrlZ = 26;
 
 [[noreturn]] void RaiseFileError(const char* What, const std::string& FileName, int Error) {
-  throw EInOutError(std::string(What) + " \"" + FileName + "\": " + std::strerror(Error), Error);
+  throw EInOutError(std::string(What) + " \"" + FileName + "\": " + SysErrorMessage(Error), Error);
 }
 
 // Closes the file on every path out of ReadTextFile.
@@ -30,9 +31,8 @@ class FileHandle {
   int FFd;
 };
 
-}  // namespace
-
-std::string TextAsRead(std::string_view Bytes) {
+// The text of Bytes, and the offset at which reading stopped (the size, or a Ctrl-Z).
+std::string TextUpToEndMark(std::string_view Bytes, std::size_t* StoppedAt) {
   std::string text;
   text.reserve(Bytes.size() + Bytes.size() / 32 + 2);
   std::size_t pos = 0;
@@ -49,12 +49,13 @@ std::string TextAsRead(std::string_view Bytes) {
     text += "\r\n";
     pos = lineEnd + 1;
   }
+  *StoppedAt = std::min(pos, Bytes.size());
   return text;
 }
 
-std::string ReadTextFile(const std::string& FileName) {
+std::string ReadBytes(const std::string& FileName) {
   const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseFileError("Cannot open file", FileName, errno);
+  if (fd < 0) RaiseFileError("Не удается открыть файл", FileName, errno);
   FileHandle file(fd);
 
   std::string bytes;
@@ -66,9 +67,46 @@ std::string ReadTextFile(const std::string& FileName) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      RaiseFileError("Cannot read file", FileName, errno);
+      RaiseFileError("Не удается прочитать файл", FileName, errno);
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  return TextAsRead(bytes);
+  return bytes;
+}
+
+std::optional<std::size_t> CutAt(std::string_view Bytes, std::size_t StoppedAt) {
+  if (StoppedAt >= Bytes.size()) return std::nullopt;
+  for (std::size_t i = StoppedAt; i < Bytes.size(); ++i) {
+    const char c = Bytes[i];
+    if (c != CtrlZ && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0')
+      return StoppedAt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string TextAsRead(std::string_view Bytes) {
+  std::size_t stopped = 0;
+  return TextUpToEndMark(Bytes, &stopped);
+}
+
+std::optional<std::size_t> TextCutAt(std::string_view Bytes) {
+  std::size_t stopped = 0;
+  TextUpToEndMark(Bytes, &stopped);
+  return CutAt(Bytes, stopped);
+}
+
+TextFile ReadTextFileChecked(const std::string& FileName) {
+  const std::string bytes = ReadBytes(FileName);
+  std::size_t stopped = 0;
+  TextFile file;
+  file.Text = TextUpToEndMark(bytes, &stopped);
+  file.TextCutAt = CutAt(bytes, stopped);
+  return file;
+}
+
+std::string ReadTextFile(const std::string& FileName) {
+  std::size_t stopped = 0;
+  return TextUpToEndMark(ReadBytes(FileName), &stopped);
 }

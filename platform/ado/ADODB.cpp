@@ -14,6 +14,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ADODB {
 
@@ -35,27 +36,88 @@ bool SameText(const std::string& A, const std::string& B) {
 }
 
 [[noreturn]] void RaiseClosed() {
-  Raise("Operation is not allowed when the object is closed.", adErrObjectClosed);
+  Raise("Операция не допускается, если объект закрыт.", adErrObjectClosed);
 }
 
 [[noreturn]] void RaiseOpen() {
-  Raise("Operation is not allowed when the object is open.", adErrObjectOpen);
+  Raise("Операция не допускается, если объект открыт.", adErrObjectOpen);
 }
 
 [[noreturn]] void RaiseNoCurrentRecord() {
   Raise(
-      "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-      "requires a current record.",
+      "Либо BOF, либо EOF имеют значение True, либо текущая запись была удалена. Для "
+      "запрошенной операции требуется текущая запись.",
       adErrNoCurrentRecord);
 }
 
 [[noreturn]] void RaiseItemNotFound() {
-  Raise("Item cannot be found in the collection corresponding to the requested name or ordinal.",
-        adErrItemNotFound);
+  Raise(
+      "Не удается найти элемент в коллекции, соответствующий запрошенному имени или "
+      "порядковому номеру.",
+      adErrItemNotFound);
+}
+
+// The engine's report in Russian. Its result codes are few and stable; its English detail is
+// kept only where it names what the statement got wrong (a table, a column).
+std::string EngineDetail(sqlite3* Db) {
+  std::string detail = Db ? sqlite3_errmsg(Db) : "";
+  static const std::pair<const char*, const char*> phrases[] = {
+      {"no such table: ", "нет такой таблицы: "},
+      {"no such column: ", "нет такого столбца: "},
+      {"UNIQUE constraint failed: ", "значение уже есть в столбце: "},
+      {"NOT NULL constraint failed: ", "не задано обязательное значение: "},
+  };
+  for (const auto& [english, russian] : phrases)
+    if (detail.compare(0, std::strlen(english), english) == 0)
+      return russian + detail.substr(std::strlen(english));
+  const std::string syntax = ": syntax error";
+  if (detail.size() > syntax.size() && detail.compare(0, 5, "near ") == 0 &&
+      detail.compare(detail.size() - syntax.size(), syntax.size(), syntax) == 0)
+    return "синтаксическая ошибка рядом с " + detail.substr(5, detail.size() - 5 - syntax.size());
+  return detail;
+}
+
+std::string EngineMessage(int Code, sqlite3* Db) {
+  const std::string detail = EngineDetail(Db);
+  switch (Code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "База данных заблокирована другим процессом.";
+    case SQLITE_READONLY:
+      return "Не удается изменить базу данных: файл или его папка доступны только для чтения.";
+    case SQLITE_IOERR:
+      return "Ошибка ввода-вывода при работе с файлом базы данных.";
+    case SQLITE_CORRUPT:
+      return "Файл базы данных поврежден.";
+    case SQLITE_NOTADB:
+      return "Файл зашифрован другим паролем или не является базой данных.";
+    case SQLITE_FULL:
+      return "На диске нет места для базы данных.";
+    case SQLITE_CANTOPEN:
+      return "Не удается открыть файл базы данных.";
+    case SQLITE_NOMEM:
+      return "Недостаточно памяти.";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "Доступ к базе данных запрещен.";
+    case SQLITE_TOOBIG:
+      return "Строка или двоичные данные слишком велики.";
+    case SQLITE_MISMATCH:
+      return "Несоответствие типов данных.";
+    case SQLITE_RANGE:
+      return "Номер параметра вне допустимого диапазона.";
+    case SQLITE_CONSTRAINT:
+      return "Нарушено ограничение базы данных (" + detail + ").";
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT:
+      return "Операция с базой данных прервана.";
+    default:
+      return "Ошибка в инструкции SQL (" + detail + ").";
+  }
 }
 
 [[noreturn]] void RaiseEngine(sqlite3* Db) {
-  Raise(sqlite3_errmsg(Db));
+  Raise(EngineMessage(sqlite3_extended_errcode(Db), Db));
 }
 
 // Owns a prepared statement that holds exactly one command.
@@ -68,17 +130,17 @@ class Statement {
     // Owned from here, so that a refusal below still finalizes it.
     FStmt.reset(stmt);
     if (rc != SQLITE_OK) RaiseEngine(Db);
-    if (!FStmt) Raise("The command text is empty.");
+    if (!FStmt) Raise("Текст команды пуст.");
     const char* end = Sql.data() + Sql.size();
     if (std::any_of(tail, end, [](unsigned char c) { return c > ' ' && c != ';'; }))
-      Raise("Characters found after end of SQL statement.");
+      Raise("Обнаружены символы после окончания инструкции SQL.");
   }
 
   void Bind(const std::vector<Variant>& Params) {
     const int expected = sqlite3_bind_parameter_count(Handle());
     if (static_cast<std::size_t>(expected) != Params.size())
-      Raise("The command has " + std::to_string(expected) + " parameters but " +
-            std::to_string(Params.size()) + " values were given.");
+      Raise("Число параметров команды (" + std::to_string(expected) +
+            ") не совпадает с числом переданных значений (" + std::to_string(Params.size()) + ").");
     for (int i = 0; i < expected; ++i) {
       const Variant& v = Params[static_cast<std::size_t>(i)];
       const int size = static_cast<int>(v.Data().size());
@@ -139,7 +201,7 @@ Variant ColumnValue(sqlite3_stmt* Stmt, int Column) {
 }
 
 [[noreturn]] void RaiseCannotOpen(const std::string& FileName, int Error) {
-  Raise("Could not open file '" + FileName + "': " + std::strerror(Error) + ".");
+  Raise("Не удается открыть файл '" + FileName + "': " + SysErrorMessage(Error) + ".");
 }
 
 // What stat and the first bytes tell about a file before the engine reads it; the engine
@@ -149,21 +211,21 @@ void CheckDatabaseFile(const std::string& FileName) {
   struct stat st {};
   if (stat(FileName.c_str(), &st) != 0) {
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) Raise("Could not find file '" + FileName + "'.");
+    if (error == ENOENT || error == ENOTDIR) Raise("Не удается найти файл '" + FileName + "'.");
     RaiseCannotOpen(FileName, error);
   }
-  if (S_ISDIR(st.st_mode)) Raise("Could not open file '" + FileName + "': it is a folder.");
-  const std::string unrecognized = "Unrecognized database format '" + FileName + "': ";
-  if (st.st_size == 0) Raise(unrecognized + "the file is empty.");
+  if (S_ISDIR(st.st_mode)) Raise("Не удается открыть файл '" + FileName + "': это папка.");
+  const std::string unrecognized = "Нераспознаваемый формат базы данных '" + FileName + "': ";
+  if (st.st_size == 0) Raise(unrecognized + "файл пуст.");
   // A database is a whole number of pages, and a page is a power of two of 512 bytes or more.
-  if (st.st_size % 512 != 0) Raise(unrecognized + "the file is not a database or is damaged.");
+  if (st.st_size % 512 != 0) Raise(unrecognized + "файл не является базой данных или поврежден.");
   const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseCannotOpen(FileName, errno);
   char header[16] = {};
   const ssize_t got = read(fd, header, sizeof header);
   close(fd);
   if (got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0)
-    Raise(unrecognized + "the database is not encrypted.");
+    Raise(unrecognized + "база данных не зашифрована.");
 }
 
 }  // namespace
@@ -187,9 +249,9 @@ sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password)
   // Without SQLITE_OPEN_CREATE a file that vanished meanwhile is reported, never made anew.
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    const std::string message = EngineMessage(db ? sqlite3_errcode(db) : SQLITE_NOMEM, db);
     sqlite3_close_v2(db);
-    Raise("Could not open file '" + file + "': " + message + ".");
+    Raise("Не удается открыть файл '" + file + "': " + message);
   }
   auto fail = [&](const std::string& Message) {
     sqlite3_close_v2(db);
@@ -197,7 +259,7 @@ sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password)
   };
   if (const int rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
       rc != SQLITE_OK)
-    fail("Could not open the database '" + file + "': " + sqlite3_errstr(rc) + ".");
+    fail("Не удается открыть базу данных '" + file + "': " + EngineMessage(rc, nullptr));
   sqlite3_busy_timeout(db, BusyTimeoutMs);
   // The key is only tried when the first page is read: do it now, so a wrong password is
   // reported by Open and not by some later query.
@@ -209,11 +271,10 @@ sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password)
   }
   sqlite3_finalize(probe);
   if (rc == SQLITE_NOTADB)
-    fail("Not a valid password: the database password does not decrypt '" + file + "'.");
-  if (rc == SQLITE_CORRUPT)
-    fail("The database '" + file + "' is damaged: " + sqlite3_errstr(rc) + ".");
+    fail("Недопустимый пароль: пароль базы данных не подходит к файлу '" + file + "'.");
+  if (rc == SQLITE_CORRUPT) fail("База данных '" + file + "' повреждена.");
   if (rc != SQLITE_OK)
-    fail("Could not open the database '" + file + "': " + sqlite3_errmsg(db) + ".");
+    fail("Не удается открыть базу данных '" + file + "': " + EngineMessage(rc, db));
   return db;
 }
 
@@ -261,14 +322,14 @@ void PoolSession(const std::string& FileName, const std::string& Password) {
 void Connection::Open() {
   if (FDb) RaiseOpen();
   if (!SameText(FProvider, JetProvider))
-    Raise("Provider cannot be found. It may not be properly installed. (provider '" + FProvider +
-              "'; served: " + JetProvider + ")",
+    Raise("Не удается найти поставщик. Возможно, он установлен неправильно. (поставщик '" +
+              FProvider + "'; доступен: " + JetProvider + ")",
           adErrProviderNotFound);
   const std::string& file = Properties(DataSource).Value();
   const std::string& password = Properties(DatabasePassword).Value();
   CheckDatabaseFile(file);
   // The engine takes an empty key for "not encrypted", and such files were refused above.
-  if (password.empty()) Raise("Not a valid password: the database password is empty.");
+  if (password.empty()) Raise("Недопустимый пароль: пароль базы данных пуст.");
   sqlite3* db = TakePooledSession(file, password);
   FDb = db ? db : OpenEncryptedFile(file, password);
 }
@@ -284,7 +345,17 @@ void Connection::Execute(const std::string& CommandText, const std::vector<Varia
 void Connection::ChangePassword(const std::string& NewPassword) {
   if (!FDb) RaiseClosed();
   // An empty key would write the database out unencrypted.
-  if (NewPassword.empty()) Raise("The new password is empty.");
+  if (NewPassword.empty()) Raise("Новый пароль пуст.");
+  // The engine re-keys a file it cannot write without a word of complaint (the file keeps the
+  // old key), so what it needs is checked first: the file itself, and the folder, where the
+  // journal that makes the change safe is written.
+  const std::string& file = Properties(DataSource).Value();
+  const std::string cannot = "Не удается изменить пароль базы данных '" + file + "': ";
+  if (sqlite3_db_readonly(FDb, "main") == 1) Raise(cannot + "файл доступен только для чтения.");
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+  if (access(folder.c_str(), W_OK) != 0)
+    Raise(cannot + "нет записи в папку '" + folder + "' (" + SysErrorMessage(errno) + ").");
   if (sqlite3_rekey(FDb, NewPassword.data(), static_cast<int>(NewPassword.size())) != SQLITE_OK)
     RaiseEngine(FDb);
   Properties(DatabasePassword).SetValue(NewPassword);
@@ -304,8 +375,8 @@ void Recordset::Open(const std::string& Source, Connection* ActiveConnection) {
   if (FOpen) RaiseOpen();
   if (!ActiveConnection || !ActiveConnection->FDb)
     Raise(
-        "The connection cannot be used to perform this operation. It is either closed or "
-        "invalid in this context.",
+        "Подключение не может быть использовано для выполнения этой операции. Оно либо закрыто, "
+        "либо недопустимо в этом контексте.",
         adErrInvalidConnection);
   Statement statement(ActiveConnection->FDb, Source);
   sqlite3_stmt* stmt = statement.Handle();
@@ -354,17 +425,17 @@ void Recordset::Close() {
 std::unique_ptr<OleObject> CreateOleObject(const std::string& ProgID) {
   if (SameText(ProgID, "ADODB.Connection")) return std::make_unique<Connection>();
   if (SameText(ProgID, "ADODB.Recordset")) return std::make_unique<Recordset>();
-  Raise("Invalid class string", hrInvalidClassString);
+  Raise("Недопустимая строка с указанием класса", hrInvalidClassString);
 }
 
 void CreateDatabase(const std::string& FileName, const std::string& Password) {
-  if (Password.empty()) Raise("The database password is empty.");
+  if (Password.empty()) Raise("Пароль базы данных пуст.");
   // O_EXCL makes the refusal to overwrite hold even against a file that appears meanwhile.
   const int fd = open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
-    if (error == EEXIST) Raise("Database already exists: '" + FileName + "'.");
-    Raise("Could not create file '" + FileName + "': " + std::strerror(error) + ".");
+    if (error == EEXIST) Raise("База данных уже существует: '" + FileName + "'.");
+    Raise("Не удается создать файл '" + FileName + "': " + SysErrorMessage(error) + ".");
   }
   close(fd);
   sqlite3* db = nullptr;
@@ -373,11 +444,11 @@ void CreateDatabase(const std::string& FileName, const std::string& Password) {
   // An empty file is an empty database to the engine; writing the header page makes it a
   // file that only this password opens.
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
-  const std::string message = rc == SQLITE_OK ? "" : db ? sqlite3_errmsg(db) : "out of memory";
+  const std::string message = rc == SQLITE_OK ? "" : EngineMessage(db ? rc : SQLITE_NOMEM, db);
   if (db) sqlite3_close_v2(db);
   if (rc != SQLITE_OK) {
     unlink(FileName.c_str());
-    Raise("Could not create the database '" + FileName + "': " + message + ".");
+    Raise("Не удается создать базу данных '" + FileName + "': " + message);
   }
 }
 

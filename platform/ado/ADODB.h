@@ -110,7 +110,7 @@ template <class T>
 std::unique_ptr<T> CreateOleObject(const std::string& ProgID) {
   std::unique_ptr<OleObject> object = CreateOleObject(ProgID);
   T* typed = dynamic_cast<T*>(object.get());
-  if (!typed) throw EOleException("No such interface supported", hrNoInterface);
+  if (!typed) throw EOleException("Интерфейс не поддерживается", hrNoInterface);
   object.release();
   return std::unique_ptr<T>(typed);
 }
@@ -125,7 +125,7 @@ class OleRef {
   T* operator->() const { return &operator*(); }
   T& operator*() const {
     if (!FObject)
-      throw EOleException("Invalid variant operation: the object is not assigned.", hrFail);
+      throw EOleException("Недопустимая операция с вариантом: объект не назначен.", hrFail);
     return *FObject;
   }
   T* get() const { return FObject.get(); }

@@ -24,8 +24,8 @@ const char* KindName(Variant::Kind K) {
 }
 
 [[noreturn]] void CannotConvert(Variant::Kind From, const char* To) {
-  throw EConvertError(std::string("Could not convert variant of type (") + KindName(From) +
-                      ") into type (" + To + ")");
+  throw EConvertError(std::string("Невозможно преобразовать вариант типа (") + KindName(From) +
+                      ") в тип (" + To + ")");
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ std::int64_t Variant::AsInt64() const {
     if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
     auto [end, error] = std::from_chars(first, last, value);
     if (text.empty() || error != std::errc() || end != last)
-      throw EConvertError((FText.size() <= 40 ? "'" + FText + "'" : std::string("The text")) +
-                          " is not a valid integer value");
+      throw EConvertError((FText.size() <= 40 ? "'" + FText + "'" : std::string("Текст")) +
+                          " не является допустимым целым числом");
   }
   return value;
 }
@@ -49,7 +49,7 @@ std::int64_t Variant::AsInt64() const {
 int Variant::AsInteger() const {
   const std::int64_t value = AsInt64();
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-    throw EConvertError(std::to_string(value) + " is out of the range of an integer");
+    throw EConvertError(std::to_string(value) + " выходит за пределы диапазона целых чисел");
   return static_cast<int>(value);
 }
 

@@ -1,11 +1,13 @@
 #include "platform/vcl/Forms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -36,6 +39,18 @@ TMouseButton ButtonOf(Qt::MouseButton B) {
 TPoint ScreenPos(const QMouseEvent* E) {
   const QPoint p = E->globalPosition().toPoint();
   return {p.x(), p.y()};
+}
+
+// The error boxes on show now, the newest last. Each stays above every form of the program, with
+// or without a window manager to keep it there.
+std::vector<QMessageBox*>& OpenBoxes() {
+  static std::vector<QMessageBox*> boxes;
+  return boxes;
+}
+
+void RaiseOpenBoxes() {
+  for (QMessageBox* box : OpenBoxes()) box->raise();
+  if (!OpenBoxes().empty()) OpenBoxes().back()->activateWindow();
 }
 
 bool StartupTrace() {
@@ -163,8 +178,13 @@ TForm::~TForm() {
 void TForm::AfterConstruction() {
   // The constructor stands for the form's stored layout: what it created is now loaded.
   for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
-  // An error in the creation handler is reported; the form exists all the same.
+  // An error in the creation handler is reported; the form exists all the same. It is shown,
+  // if something asked for that meanwhile, once the report has been read.
+  FCreating = true;
   if (OnCreate) VclHost::SafeCall([this] { OnCreate(this); });
+  FCreating = false;
+  if (FShowAfterCreation && Visible()) VisibleChanged();
+  FShowAfterCreation = false;
 }
 
 void TForm::BeforeDestruction() {
@@ -195,7 +215,7 @@ TWindowState TForm::WindowState() const {
 
 void TForm::SetWindowState(TWindowState Value) {
   QWidget* w = FWindow->Widget;
-  if (!w) return;
+  if (!w || (FCreating && FShowAfterCreation)) return;
   if (Value == wsMinimized)
     w->showMinimized();
   else if (Value == wsMaximized)
@@ -239,6 +259,10 @@ void TForm::PlaceOnFirstShow() {
 
 void TForm::VisibleChanged() {
   QWidget* w = FWindow->Widget;
+  if (Visible() && FCreating && !OpenBoxes().empty()) {
+    FShowAfterCreation = true;
+    return;
+  }
   if (Visible()) {
     PlaceOnFirstShow();
     VclHost::PaintCycle(this);
@@ -257,11 +281,12 @@ void TForm::VisibleChanged() {
 
 void TForm::BringToFront() {
   QWidget* w = FWindow->Widget;
-  if (w) {
+  if (w && !(FCreating && FShowAfterCreation)) {
     if (w->isMinimized()) w->showNormal();
     w->raise();
     w->activateWindow();
   }
+  RaiseOpenBoxes();
   // The window system confirms activation later (if at all, on a bare X server); the layer
   // counts the form active from now on, as the platform does for its own windows.
   VclHost::FormActivated(this, true);
@@ -345,6 +370,12 @@ void TApplication::Initialize() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The interface is Russian whatever the desktop's language, Qt's own texts too: the edit
+  // box's menu, the standard buttons.
+  auto* qtRussian = new QTranslator(QCoreApplication::instance());
+  if (qtRussian->load(QStringLiteral("qtbase_ru"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qtRussian);
   VclHost::StartHoverPoll();
 }
 
@@ -401,7 +432,28 @@ void TApplication::ShowException(const std::exception& E) {
   }
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle),
                   QString::fromUtf8(E.what()), QMessageBox::Ok);
-  box.exec();
+  box.setWindowModality(Qt::ApplicationModal);
+  // The button speaks the program's language too (Qt's own word is English without its
+  // translations installed).
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QString::fromUtf8("ОК"));
+  // Over the form it belongs to: a window manager keeps it there, and so does RaiseOpenBoxes.
+  TForm* owner = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm;
+  QWidget* ownerWidget = owner ? owner->Window().Widget.data() : nullptr;
+  if (ownerWidget && ownerWidget->isVisible() && ownerWidget->windowHandle()) {
+    box.winId();
+    if (QWindow* handle = box.windowHandle())
+      handle->setTransientParent(ownerWidget->windowHandle());
+  }
+  OpenBoxes().push_back(&box);
+  box.show();
+  RaiseOpenBoxes();
+  // A loop of its own rather than exec(): it runs, and the box is painted, also once the
+  // application's loop has been told to end (the errors of the windows' destruction come
+  // after that).
+  while (box.isVisible())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  auto& boxes = OpenBoxes();
+  boxes.erase(std::remove(boxes.begin(), boxes.end(), &box), boxes.end());
 }
 
 void DoneApplication() {

@@ -64,8 +64,10 @@ class TForm : public TWinControl {
   bool Modal() const { return FModal; }
   // Frees the form once the message being handled now is done with.
   void Release();
-  // Shows the window at its place and brings it to the front.
+  // Shows the window at its place and brings it to the front, below any error box still open.
   void BringToFront();
+  // True while the creation handler runs (and any error of it is being reported).
+  bool Creating() const { return FCreating; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -91,6 +93,8 @@ class TForm : public TWinControl {
   bool FScaled = true;
   bool FModal = false;
   bool FPlaced = false;
+  bool FCreating = false;
+  bool FShowAfterCreation = false;
   TModalResult FModalResult = mrNone;
   TWinControl* FActiveControl = nullptr;
 };

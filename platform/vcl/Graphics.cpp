@@ -5,8 +5,14 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -292,49 +298,183 @@ bool TBitmap::HasImage() const {
 
 namespace {
 
-std::uint32_t U32(const QByteArray& b, int at) {
-  auto u = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])); };
-  return u(0) | (u(1) << 8) | (u(2) << 16) | (u(3) << 24);
+// A picture never takes more than this in memory (4096 × 4096 at 32 bits a pixel): a file of a
+// few bytes may declare any size, and compressed ones are small whatever they declare.
+constexpr std::uint64_t MaxPictureBytes = 64ull << 20;
+
+// The headers the loader reads before anything else: the file header and the largest info
+// header (124 bytes), with the three colour masks that follow a 40-byte one.
+constexpr std::size_t MaxHeadBytes = 14 + 124 + 12;
+
+std::uint32_t U32(const unsigned char* b) {
+  return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+         (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
-std::uint16_t U16(const QByteArray& b, int at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    (static_cast<unsigned char>(b[at + 1]) << 8));
+std::uint16_t U16(const unsigned char* b) {
+  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
 }
 
-// Checks the headers before Qt decodes the pixels: Qt's reader accepts some files that end
-// early and fills the missing rows, where the platform refuses them.
-bool LooksLikeCompleteBitmap(const QByteArray& data) {
-  if (data.size() < 26 || data[0] != 'B' || data[1] != 'M') return false;
-  const std::uint32_t offBits = U32(data, 10);
-  const std::uint32_t headerSize = U32(data, 14);
-  if (offBits > static_cast<std::uint32_t>(data.size())) return false;
-  if (headerSize == 12) return true;  // the old OS/2 header: leave the rest to the decoder
-  if (headerSize < 40 || data.size() < 14 + 40) return false;
-  const std::int32_t width = static_cast<std::int32_t>(U32(data, 18));
-  const std::int32_t height = static_cast<std::int32_t>(U32(data, 22));
-  const std::uint16_t bits = U16(data, 28);
-  const std::uint32_t compression = U32(data, 30);
-  if (width <= 0 || height == 0) return false;
-  if (compression == 0 || compression == 3) {  // uncompressed rows (3: with bit-field masks)
-    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
-    const std::uint64_t rows =
-        static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
-    return offBits + stride * rows <= static_cast<std::uint64_t>(data.size());
+enum : std::uint32_t { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitFields = 3 };
+
+// What the headers say, checked against each other and against the file's size.
+struct BitmapLayout {
+  std::uint64_t Width = 0, Rows = 0;
+  std::uint32_t Compression = BiRgb;
+  std::uint64_t PixelsAt = 0;
+  std::uint64_t DataBytes = 0;  // uncompressed: the exact size of the rows; RLE: at most this
+};
+
+// The layout of a file of FileSize bytes whose first bytes are Head, or false for a file that
+// is no bitmap, is cut short, or declares what no sound bitmap does.
+bool ReadLayout(const unsigned char* Head, std::size_t HeadSize, std::uint64_t FileSize,
+                BitmapLayout* Out) {
+  if (HeadSize < 18 || Head[0] != 'B' || Head[1] != 'M') return false;
+  const std::uint64_t offBits = U32(Head + 10);
+  const std::uint32_t headerSize = U32(Head + 14);
+  const bool core = headerSize == 12;  // the old OS/2 header: 16-bit sizes, 3-byte colours
+  if (!core && headerSize != 16 && headerSize != 40 && headerSize != 52 && headerSize != 56 &&
+      headerSize != 64 && headerSize != 108 && headerSize != 124)
+    return false;
+  const std::size_t headerNeed = 14 + std::min<std::size_t>(headerSize, 40);
+  if (FileSize < 14 + static_cast<std::uint64_t>(headerSize) || HeadSize < headerNeed) return false;
+  std::int64_t width, height;
+  std::uint32_t bits, compression = BiRgb, colours = 0;
+  if (core) {
+    width = U16(Head + 18);
+    height = U16(Head + 20);
+    bits = U16(Head + 24);
+  } else {
+    width = static_cast<std::int32_t>(U32(Head + 18));
+    height = static_cast<std::int32_t>(U32(Head + 22));
+    bits = U16(Head + 28);
+    if (headerSize >= 20) compression = U32(Head + 30);
+    if (headerSize >= 40) colours = U32(Head + 46);
+  }
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  if (compression == BiRle8        ? bits != 8
+      : compression == BiRle4      ? bits != 4
+      : compression == BiBitFields ? bits != 16 && bits != 32
+                                   : compression != BiRgb)
+    return false;
+  const bool rle = compression == BiRle8 || compression == BiRle4;
+  // RLE pictures are stored bottom-up only.
+  if (width <= 0 || height == 0 || (rle && height < 0)) return false;
+  const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+  const std::uint64_t w = static_cast<std::uint64_t>(width);
+  if (w > MaxPictureBytes / 4 || rows > MaxPictureBytes / 4 || w * rows > MaxPictureBytes / 4)
+    return false;
+  // The colour table lies between the headers and the pixels, all of it inside the file.
+  const std::uint64_t tableSize = bits <= 8 ? (1ull << bits) : 0;
+  if (colours > tableSize && bits <= 8) return false;
+  const std::uint64_t entries = bits <= 8 ? (colours ? colours : tableSize) : colours;
+  const std::uint64_t masks = headerSize == 40 && compression == BiBitFields ? 12 : 0;
+  const std::uint64_t tableEnd = 14 + headerSize + masks + entries * (core ? 3 : 4);
+  if (tableEnd > FileSize || (masks && HeadSize < 14 + 40 + masks)) return false;
+  if (offBits < 14 + headerSize + masks || offBits >= FileSize) return false;
+  Out->Width = w;
+  Out->Rows = rows;
+  Out->Compression = compression;
+  Out->PixelsAt = offBits;
+  if (rle) {
+    // A run of two bytes may stand for a single pixel, and each row may end with two more.
+    Out->DataBytes = std::min(FileSize - offBits, 2 * w * rows + 2 * rows + 2);
+  } else {
+    Out->DataBytes = (w * bits + 31) / 32 * 4 * rows;
+    if (offBits + Out->DataBytes > FileSize) return false;
   }
   return true;
+}
+
+// Follows an RLE stream without decoding it: true when it describes the picture's rows
+// before the data ends (its end mark, or every row), false for a stream cut short.
+bool RleStreamComplete(const unsigned char* P, std::uint64_t N, bool Four, std::uint64_t Rows) {
+  std::uint64_t i = 0, row = 0;
+  for (;;) {
+    if (row >= Rows) return true;
+    if (i + 2 > N) return false;
+    const unsigned count = P[i], value = P[i + 1];
+    i += 2;
+    if (count > 0) continue;  // a run of one colour
+    if (value == 0) {         // end of a row
+      ++row;
+    } else if (value == 1) {  // end of the picture; the rows left stay blank
+      return true;
+    } else if (value == 2) {  // a jump right and up
+      if (i + 2 > N) return false;
+      row += P[i + 1];
+      i += 2;
+    } else {  // pixels as they are, padded to a 16-bit boundary
+      std::uint64_t bytes = Four ? (value + 1) / 2 : value;
+      bytes = (bytes + 1) & ~std::uint64_t{1};
+      if (i + bytes > N) return false;
+      i += bytes;
+    }
+  }
+}
+
+// Reads exactly Size bytes at Offset, or fewer when the file ends first.
+std::size_t ReadAt(int Fd, unsigned char* To, std::size_t Size, off_t Offset) {
+  std::size_t done = 0;
+  while (done < Size) {
+    const ssize_t got = pread(Fd, To + done, Size - done, Offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+class FileHandle {
+ public:
+  explicit FileHandle(int Fd) : FFd(Fd) {}
+  ~FileHandle() { close(FFd); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+ private:
+  int FFd;
+};
+
+[[noreturn]] void RaiseCannotOpen(const std::string& FileName, int Error) {
+  throw EInOutError("Не удается открыть файл \"" + FileName + "\": " + SysErrorMessage(Error),
+                    Error);
+}
+
+[[noreturn]] void RaiseInvalid(const std::string& FileName) {
+  throw EInvalidGraphic("Недопустимый точечный рисунок: \"" + FileName + "\"");
 }
 
 }  // namespace
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-  QFile file(QString::fromStdString(FileName));
-  if (!file.open(QIODevice::ReadOnly))
-    throw EInOutError("Cannot open file \"" + FileName + "\": " + file.errorString().toStdString(),
-                      2);
-  const QByteArray data = file.readAll();
+  const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseCannotOpen(FileName, errno);
+  FileHandle file(fd);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) RaiseCannotOpen(FileName, errno);
+  if (S_ISDIR(st.st_mode)) RaiseCannotOpen(FileName, EISDIR);
+  if (!S_ISREG(st.st_mode)) RaiseInvalid(FileName);
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
+
+  // The headers first: what they declare decides how much of the file is read at all.
+  unsigned char head[MaxHeadBytes];
+  const std::size_t headSize = ReadAt(fd, head, sizeof head, 0);
+  BitmapLayout layout;
+  if (!ReadLayout(head, headSize, fileSize, &layout)) RaiseInvalid(FileName);
+  const std::uint64_t total = layout.PixelsAt + layout.DataBytes;
+  QByteArray data(static_cast<qsizetype>(total), Qt::Uninitialized);
+  auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+  if (ReadAt(fd, bytes, static_cast<std::size_t>(total), 0) != total) RaiseInvalid(FileName);
+  const bool rle = layout.Compression == BiRle8 || layout.Compression == BiRle4;
+  if (rle && !RleStreamComplete(bytes + layout.PixelsAt, layout.DataBytes,
+                                layout.Compression == BiRle4, layout.Rows))
+    RaiseInvalid(FileName);
+
   QImage image;
-  if (!LooksLikeCompleteBitmap(data) || !image.loadFromData(data, "BMP"))
-    throw EInvalidGraphic("Bitmap image is not valid");
+  if (!image.loadFromData(data, "BMP") ||
+      static_cast<std::uint64_t>(image.width()) != layout.Width ||
+      static_cast<std::uint64_t>(image.height()) != layout.Rows)
+    RaiseInvalid(FileName);
   FImage->Pixels = image.convertToFormat(QImage::Format_RGB32);
   FWidth = image.width();
   FHeight = image.height();

@@ -38,3 +38,49 @@ std::string ReplaceAll(const std::string& S, const std::string& Pattern,
   out.append(S, from, std::string::npos);
   return out;
 }
+
+std::string SysErrorMessage(int ErrorCode) {
+  switch (ErrorCode) {
+    case ENOENT:
+      return "нет такого файла или папки";
+    case EACCES:
+      return "отказано в доступе";
+    case EPERM:
+      return "операция не разрешена";
+    case EISDIR:
+      return "это папка, а не файл";
+    case ENOTDIR:
+      return "часть пути не является папкой";
+    case EROFS:
+      return "файловая система доступна только для чтения";
+    case ENOSPC:
+      return "на диске нет места";
+    case EDQUOT:
+      return "превышена дисковая квота";
+    case EIO:
+      return "ошибка ввода-вывода";
+    case EMFILE:
+    case ENFILE:
+      return "открыто слишком много файлов";
+    case ENAMETOOLONG:
+      return "слишком длинное имя файла";
+    case ELOOP:
+      return "слишком много уровней символических ссылок";
+    case EEXIST:
+      return "файл уже существует";
+    case EFBIG:
+      return "файл слишком велик";
+    case ENOMEM:
+      return "недостаточно памяти";
+    case EBUSY:
+    case ETXTBSY:
+      return "файл или устройство заняты";
+    case ENXIO:
+    case ENODEV:
+      return "нет такого устройства";
+    case EINVAL:
+      return "недопустимый аргумент";
+    default:
+      return "системная ошибка " + std::to_string(ErrorCode);
+  }
+}

@@ -32,6 +32,10 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// The operating system's error ErrorCode (an errno value) in words, in Russian as every
+// message the program shows.
+std::string SysErrorMessage(int ErrorCode);
+
 // True when the file or folder exists but this process may not write to it: no write
 // permission, or a file system mounted read-only.
 bool FileIsReadOnly(const std::string& FileName);

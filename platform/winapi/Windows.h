@@ -21,11 +21,15 @@ TWinControl* FindControl(HWND Window);
 // The window a control's window lies in; nullptr for a top-level one.
 HWND GetParent(HWND Window);
 
-// Looks for the running instance whose application window carries Title, for this user.
+// Looks for the running instance whose application window carries Title, for this user on
+// this display (DISPLAY; the same user on another X server runs a copy of its own there).
 // Finding and claiming are one atomic step: when no instance holds the title, this process
 // takes it (and serves it once the application's title is set to it) and nullptr comes back,
-// so that of two programs started in the same instant exactly one runs. ClassName is kept
-// for the platform's signature; only "TApplication" windows exist here.
+// so that of two programs started in the same instant exactly one runs. An instance that
+// holds the title but takes no connection for about a second (stopped, hung) is found all
+// the same; ShowWindow and SetForegroundWindow on it fail, as on one that does not confirm
+// a command within that second or closes the connection. ClassName is kept for the
+// platform's signature; only "TApplication" windows exist here.
 HWND FindWindow(const std::string& ClassName, const std::string& Title);
 
 constexpr int SW_HIDE = 0;

@@ -152,6 +152,127 @@ std::vector<std::uint8_t> MakeBmp(int Bits) {
   return b;
 }
 
+// The headers of a bitmap with a 40-byte (or larger) info header: Fill is called after the 40
+// bytes to add what the larger headers hold.
+std::vector<std::uint8_t> InfoHeaders(std::int32_t W, std::int32_t H, int Bits,
+                                      std::uint32_t Compression, std::uint32_t Colours,
+                                      std::uint32_t HeaderSize, std::uint32_t Extra,
+                                      std::uint32_t DataSize) {
+  const std::uint32_t offBits = 14 + HeaderSize + Extra;
+  std::vector<std::uint8_t> b = {'B', 'M'};
+  Put32(b, offBits + DataSize);
+  Put32(b, 0);
+  Put32(b, offBits);
+  Put32(b, HeaderSize);
+  Put32(b, static_cast<std::uint32_t>(W));
+  Put32(b, static_cast<std::uint32_t>(H));
+  Put16(b, 1);
+  Put16(b, Bits);
+  Put32(b, Compression);
+  Put32(b, DataSize);
+  Put32(b, 2835);
+  Put32(b, 2835);
+  Put32(b, Colours);
+  Put32(b, 0);
+  b.resize(14 + HeaderSize, 0);  // V4/V5 fields: no masks given, no colour space
+  return b;
+}
+
+void PutPalette(std::vector<std::uint8_t>& b, int Entries, int EntrySize) {
+  const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000};
+  for (int i = 0; i < Entries; ++i) {
+    const std::uint32_t c = i < 5 ? colours[i] : 0;
+    b.push_back(static_cast<std::uint8_t>(c));
+    b.push_back(static_cast<std::uint8_t>(c >> 8));
+    b.push_back(static_cast<std::uint8_t>(c >> 16));
+    if (EntrySize == 4) b.push_back(0);
+  }
+}
+
+// The 4 x 2 picture of MakeBmp, run-length encoded with 8 or 4 bits a pixel.
+std::vector<std::uint8_t> MakeRle(int Bits) {
+  const std::vector<std::uint8_t> stream =
+      Bits == 8 ? std::vector<std::uint8_t>{4, 4, 0, 0,           // bottom row: four black
+                                            0, 4, 0, 1, 2, 3,     // top row as it is
+                                            0, 0, 0, 1}           // end of row, of picture
+                : std::vector<std::uint8_t>{4, 0x44, 0,    0,     //
+                                            0, 4,    0x01, 0x23,  //
+                                            0, 0,    0,    1};
+  std::vector<std::uint8_t> b = InfoHeaders(4, 2, Bits, Bits == 8 ? 1 : 2, 5, 40, 5 * 4,
+                                            static_cast<std::uint32_t>(stream.size()));
+  PutPalette(b, 5, 4);
+  b.insert(b.end(), stream.begin(), stream.end());
+  return b;
+}
+
+// The same picture with the old 12-byte OS/2 header (16-bit sizes, 3-byte colours).
+std::vector<std::uint8_t> MakeOs2(int Bits) {
+  const int entries = Bits <= 8 ? 1 << Bits : 0;
+  const std::vector<std::uint8_t> modern = MakeBmp(Bits);
+  const std::uint32_t stride = ((4 * Bits + 31) / 32) * 4;
+  const std::uint32_t offBits = 14 + 12 + 3 * static_cast<std::uint32_t>(entries);
+  std::vector<std::uint8_t> b = {'B', 'M'};
+  Put32(b, offBits + stride * 2);
+  Put32(b, 0);
+  Put32(b, offBits);
+  Put32(b, 12);
+  Put16(b, 4);
+  Put16(b, 2);
+  Put16(b, 1);
+  Put16(b, Bits);
+  PutPalette(b, entries, 3);
+  b.insert(b.end(), modern.end() - static_cast<std::ptrdiff_t>(stride * 2), modern.end());
+  return b;
+}
+
+// 16 bits a pixel, 5-6-5, with the three masks after the 40-byte header.
+std::vector<std::uint8_t> MakeBitFields16() {
+  std::vector<std::uint8_t> b = InfoHeaders(4, 2, 16, 3, 0, 40, 12, 16);
+  Put32(b, 0xF800);
+  Put32(b, 0x07E0);
+  Put32(b, 0x001F);
+  for (int x = 0; x < 4; ++x) Put16(b, 0);  // bottom row black
+  for (int c : {0xF800, 0x07E0, 0x001F, 0xFFFF}) Put16(b, c);
+  return b;
+}
+
+// 32 bits a pixel behind the 124-byte header of the newest files.
+std::vector<std::uint8_t> MakeV5() {
+  std::vector<std::uint8_t> b = InfoHeaders(4, 2, 32, 0, 0, 124, 0, 32);
+  const std::vector<std::uint8_t> modern = MakeBmp(32);
+  b.insert(b.end(), modern.end() - 32, modern.end());
+  return b;
+}
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> Bytes, std::size_t Drop) {
+  Bytes.resize(Bytes.size() - Drop);
+  return Bytes;
+}
+
+std::vector<std::uint8_t> With32(std::vector<std::uint8_t> Bytes, std::size_t At,
+                                 std::uint32_t Value) {
+  for (int i = 0; i < 4; ++i)
+    Bytes[At + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(Value >> (8 * i));
+  return Bytes;
+}
+
+std::vector<std::uint8_t> With16(std::vector<std::uint8_t> Bytes, std::size_t At,
+                                 std::uint16_t Value) {
+  Bytes[At] = static_cast<std::uint8_t>(Value);
+  Bytes[At + 1] = static_cast<std::uint8_t>(Value >> 8);
+  return Bytes;
+}
+
+// A kilobyte that declares a 5600 x 5600 picture whose stream ends at once.
+std::vector<std::uint8_t> HugeRle() {
+  std::vector<std::uint8_t> b = InfoHeaders(5600, 5600, 8, 1, 5, 40, 5 * 4, 1024 - 74);
+  PutPalette(b, 5, 4);
+  b.push_back(0);
+  b.push_back(1);
+  b.resize(1024, 0);
+  return b;
+}
+
 std::string WriteFile(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
   const fs::path p =
       fs::temp_directory_path() / ("pelorin-gfx-" + std::to_string(getpid()) + "-" + Name);
@@ -200,6 +321,78 @@ TEST(Bitmaps, AFileThatIsNoReadableBitmapRaisesTheInvalidImageErrorAndChangesNot
         std::pair{"empty.bmp", std::vector<std::uint8_t>{}}}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(bmp.LoadFromFile(WriteFile(name, bytes)), EInvalidGraphic);
+    EXPECT_EQ(bmp.Width(), 4);
+    EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(255, 0, 0));
+  }
+}
+
+struct BmpCase {
+  const char* Name;
+  std::vector<std::uint8_t> Bytes;
+};
+
+TEST(Bitmaps, EveryCommonVariantLoadsWithItsColours) {
+  for (const BmpCase& c :
+       {BmpCase{"rle8", MakeRle(8)}, BmpCase{"rle4", MakeRle(4)}, BmpCase{"os2-24", MakeOs2(24)},
+        BmpCase{"os2-8", MakeOs2(8)}, BmpCase{"os2-1", MakeOs2(1)},
+        BmpCase{"bitfields-16", MakeBitFields16()}, BmpCase{"v5-32", MakeV5()}}) {
+    SCOPED_TRACE(c.Name);
+    TBitmap bmp;
+    ASSERT_NO_THROW(bmp.LoadFromFile(WriteFile(std::string(c.Name) + ".bmp", c.Bytes)));
+    ASSERT_EQ(bmp.Width(), 4);
+    ASSERT_EQ(bmp.Height(), 2);
+    // Five and six bits of a colour widen by a shift, as on the original platform.
+    const bool wide = std::string(c.Name) != "bitfields-16";
+    const int full5 = wide ? 255 : 248, full6 = wide ? 255 : 252;
+    EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(full5, 0, 0));
+    EXPECT_EQ(bmp.Canvas().Pixel(1, 0), RGB(0, full6, 0));
+    if (std::string(c.Name) != "os2-1") {
+      EXPECT_EQ(bmp.Canvas().Pixel(2, 0), RGB(0, 0, full5));
+      EXPECT_EQ(bmp.Canvas().Pixel(3, 0), RGB(full5, full6, full5));
+      EXPECT_EQ(bmp.Canvas().Pixel(0, 1), RGB(0, 0, 0));
+    }
+  }
+}
+
+TEST(Bitmaps, TruncatedAndHostileFilesRaiseTheInvalidImageErrorAndChangeNothing) {
+  const std::vector<std::uint8_t> rle8 = MakeRle(8), rle4 = MakeRle(4), os2 = MakeOs2(24);
+  const std::size_t rleData = rle8.size() - 14;  // where the stream starts
+  const BmpCase cases[] = {
+      // Cut short: the decoder would fill in the rows that are missing.
+      {"rle8 without its top row", Cut(rle8, 10)},
+      {"rle8 cut inside a run of pixels", Cut(rle8, 7)},
+      {"rle8 cut before its end marks", Cut(rle8, 3)},
+      {"rle4 without its top row", Cut(rle4, 8)},
+      {"rle4 cut inside a run of pixels", Cut(rle4, 5)},
+      {"os2 cut in its last row", Cut(os2, 5)},
+      {"os2 cut inside its header", Cut(os2, os2.size() - 20)},
+      {"info header cut", Cut(MakeBmp(24), MakeBmp(24).size() - 30)},
+      {"colour table cut", Cut(MakeBmp(8), MakeBmp(8).size() - 14 - 40 - 100)},
+      {"bit fields cut", Cut(MakeBitFields16(), 3)},
+      {"v5 cut", Cut(MakeV5(), 1)},
+      // Declared sizes that do not hold.
+      {"pixels beyond the end", With32(MakeBmp(24), 10, 100000)},
+      {"nonsense bit count", With16(MakeBmp(24), 28, 65535)},
+      {"sizes that overflow 32 bits",
+       With32(With32(With16(MakeBmp(24), 28, 32), 18, 0x40000000u), 22, 0x40000001u)},
+      {"largest sizes with a nonsense bit count",
+       With32(With32(With16(MakeBmp(24), 28, 65535), 18, 0x7FFFFFFFu), 22, 0x7FFFFFFFu)},
+      {"a kilobyte declaring 5600 x 5600", HugeRle()},
+      {"zero width", With32(MakeBmp(24), 18, 0)},
+      {"zero height", With32(MakeBmp(24), 22, 0)},
+      {"top-down rle", With32(rle8, 22, static_cast<std::uint32_t>(-2))},
+      {"rle8 with 4 bits a pixel", With16(rle8, 28, 4)},
+      {"unknown compression", With32(MakeBmp(24), 30, 4)},
+      {"unknown header size", With32(MakeBmp(24), 14, 20)},
+      {"more colours than the bits allow", With32(MakeBmp(4), 46, 17)},
+      {"a delta that leaves the file", Cut(With16(rle8, rleData, 0x0200), 14)},
+  };
+  const std::string good = WriteFile("good.bmp", MakeBmp(24));
+  for (const BmpCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap bmp;
+    bmp.LoadFromFile(good);
+    EXPECT_THROW(bmp.LoadFromFile(WriteFile("hostile.bmp", c.Bytes)), EInvalidGraphic);
     EXPECT_EQ(bmp.Width(), 4);
     EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(255, 0, 0));
   }

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +17,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/private/Host.h"
 #include "platform/vcl/testing/VclTest.h"
 
 namespace {
@@ -223,6 +231,70 @@ TEST(Forms, AnErrorInTheCreationHandlerStillLeavesTheFormCreatedAndShown) {
   f->Free();
 }
 
+// The error box itself, as the program shows it (the tests otherwise collect errors instead).
+class ErrorBoxes : public ::testing::Test {
+ protected:
+  void SetUp() override { std::swap(FSaved, Application->OnException); }
+  void TearDown() override { std::swap(FSaved, Application->OnException); }
+  static QMessageBox* OpenBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+  }
+
+ private:
+  TExceptionEvent FSaved;
+};
+
+TEST_F(ErrorBoxes, AFormShownWhileItsCreationErrorIsOnShowAppearsOnceTheBoxIsClosed) {
+  struct Seen {
+    bool BoxOpen = false, WindowShown = true;
+    std::string Text, Button;
+  };
+  static Seen seen;
+  class Failing : public TForm {
+   public:
+    explicit Failing(TComponent* Owner) : TForm(Owner) {
+      OnCreate = [this](TObject*) {
+        // What a second start asks of the running copy while the box is on show.
+        vcltest::Post([this] {
+          Show();
+          BringToFront();
+          QMessageBox* box = OpenBox();
+          seen.BoxOpen = box != nullptr;
+          seen.WindowShown = Window().Widget->isVisible();
+          if (box) seen.Text = box->text().toStdString();
+          if (box) seen.Button = box->button(QMessageBox::Ok)->text().toStdString();
+          if (box) box->accept();
+        });
+        throw Exception("Ошибка при создании");
+      };
+    }
+  };
+  auto* f = CreateComponent<Failing>(Application);
+  EXPECT_TRUE(seen.BoxOpen);
+  EXPECT_EQ(seen.Text, "Ошибка при создании");
+  EXPECT_EQ(seen.Button, "ОК");
+  EXPECT_FALSE(seen.WindowShown) << "the window appeared over its creation's error box";
+  EXPECT_TRUE(f->Visible());
+  EXPECT_TRUE(f->Window().Widget->isVisible()) << "the window did not appear after the box";
+  f->Free();
+}
+
+TEST_F(ErrorBoxes, RunAndCloseAlsoOnceTheApplicationWasToldToEnd) {
+  bool closed = false;
+  QCoreApplication::exit(0);  // as Terminate leaves it for the errors of the destruction
+  vcltest::Post([&] {
+    if (QMessageBox* box = OpenBox()) {
+      closed = true;
+      box->accept();
+    }
+  });
+  Application->ShowException(Exception("Операция не допускается, если объект закрыт."));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(OpenBox(), nullptr);
+}
+
 TEST(Forms, ShowModalReturnsWhenTheFormClosesAndReleaseFreesItAfterTheMessage) {
   auto* owner = CreateComponent<TForm>(Application);
   owner->Show();
@@ -338,3 +410,14 @@ TEST(SharedSettings, AppDirIsTheExecutablesFolderWithItsSeparator) {
 }
 
 }  // namespace
+
+// The interface is Russian on any desktop: Qt's own menu of the edit box too.
+TEST(QtTexts, TheEditBoxMenuIsRussian) {
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text().remove('&').section('\t', 0, 0);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Копировать"))) << texts.join(", ").toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Вставить"))) << texts.join(", ").toStdString();
+}

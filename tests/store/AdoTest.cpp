@@ -71,7 +71,7 @@ TEST(AdoObjects, UnknownIdentifierIsAnInvalidClassString) {
       CreateOleObject(id);
       FAIL() << id;
     } catch (const EOleException& e) {
-      EXPECT_EQ(e.Message(), "Invalid class string");
+      EXPECT_EQ(e.Message(), "Недопустимая строка с указанием класса");
       EXPECT_EQ(e.ErrorCode(), hrInvalidClassString);
     }
   }
@@ -91,7 +91,7 @@ TEST(AdoConnection, ServesOnlyTheJetProvider) {
       connection->Open();
       FAIL() << provider;
     } catch (const EOleException& e) {
-      EXPECT_THAT(e.Message(), HasSubstr("Provider cannot be found"));
+      EXPECT_THAT(e.Message(), HasSubstr("Не удается найти поставщик"));
       EXPECT_EQ(e.ErrorCode(), adErrProviderNotFound);
     }
     EXPECT_FALSE(connection->IsOpen());
@@ -117,17 +117,17 @@ TEST(AdoConnection, KnowsOnlyItsTwoProperties) {
 TEST(AdoConnection, MissingFileIsReportedAndNotCreated) {
   TempDir dir;
   const std::string file = dir.Path() + "Pelorin.mdb";
-  ExpectOpenFails(file, Password, "Could not find file '" + file + "'");
+  ExpectOpenFails(file, Password, "Не удается найти файл '" + file + "'");
   EXPECT_TRUE(FolderListing(dir.Path()).empty());
-  ExpectOpenFails(dir.Path() + "no/such/folder/Pelorin.mdb", Password, "Could not find file");
+  ExpectOpenFails(dir.Path() + "no/such/folder/Pelorin.mdb", Password, "Не удается найти файл");
   EXPECT_TRUE(FolderListing(dir.Path()).empty());
 }
 
 TEST(AdoConnection, WrongPasswordIsReportedAtOpen) {
   TempDir dir;
   const std::string file = MakeElements(dir);
-  ExpectOpenFails(file, OtherPassword, "Not a valid password");
-  ExpectOpenFails(file, "", "Not a valid password");
+  ExpectOpenFails(file, OtherPassword, "Недопустимый пароль");
+  ExpectOpenFails(file, "", "Недопустимый пароль");
   EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Pelorin.mdb"})
       << "no journal left behind";
 }
@@ -136,14 +136,14 @@ TEST(AdoConnection, FileThatIsNotADatabaseIsReported) {
   TempDir dir;
   const std::string file = dir.Path() + "Pelorin.mdb";
   WriteFile(file, "<html>not a database</html>\r\n");
-  ExpectOpenFails(file, Password, "Unrecognized database format '" + file + "'");
+  ExpectOpenFails(file, Password, "Нераспознаваемый формат базы данных '" + file + "'");
 }
 
 TEST(AdoConnection, EmptyFileIsNotTakenForAnEmptyDatabase) {
   TempDir dir;
   const std::string file = dir.Path() + "Pelorin.mdb";
   WriteFile(file, "");
-  ExpectOpenFails(file, Password, "the file is empty");
+  ExpectOpenFails(file, Password, "файл пуст");
 }
 
 TEST(AdoConnection, UnencryptedDatabaseIsReported) {
@@ -152,7 +152,7 @@ TEST(AdoConnection, UnencryptedDatabaseIsReported) {
   std::string page(1024, '\0');
   page.replace(0, 16, "SQLite format 3\0"s);
   WriteFile(file, page);
-  ExpectOpenFails(file, Password, "not encrypted");
+  ExpectOpenFails(file, Password, "не зашифрована");
 }
 
 TEST(AdoConnection, APooledSessionServesTheNextOpenOfTheSameFileAndPassword) {
@@ -168,19 +168,19 @@ TEST(AdoConnection, APooledSessionServesTheNextOpenOfTheSameFileAndPassword) {
   connection->Close();
   // Pooled with a wrong password, or for another file: the open reports as it always does.
   PoolSession(file, OtherPassword);
-  ExpectOpenFails(file, OtherPassword, "Not a valid password");
+  ExpectOpenFails(file, OtherPassword, "Недопустимый пароль");
   PoolSession(dir.Path() + "other.mdb", Password);
   auto again = NewConnection(file, Password);
   again->Open();
   EXPECT_TRUE(again->IsOpen());
   PoolSession(file, Password);
-  ExpectOpenFails(file, OtherPassword, "Not a valid password");
+  ExpectOpenFails(file, OtherPassword, "Недопустимый пароль");
   EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Pelorin.mdb"});
 }
 
 TEST(AdoConnection, FolderIsReported) {
   TempDir dir;
-  ExpectOpenFails(dir.Path(), Password, "it is a folder");
+  ExpectOpenFails(dir.Path(), Password, "это папка");
 }
 
 TEST(AdoConnection, TruncatedDatabaseIsReportedAsDamaged) {
@@ -198,10 +198,10 @@ TEST(AdoConnection, TruncatedDatabaseIsReportedAsDamaged) {
   ASSERT_GT(whole.size(), 8192u);
   // Cut at a page boundary, the first page still decrypts but the tree is short.
   WriteFile(file, whole.substr(0, whole.size() / 2 / 1024 * 1024));
-  ExpectOpenFails(file, Password, "is damaged");
+  ExpectOpenFails(file, Password, "повреждена");
   // Cut inside a page: the size alone gives it away.
   WriteFile(file, whole.substr(0, 1500));
-  ExpectOpenFails(file, Password, "is not a database or is damaged");
+  ExpectOpenFails(file, Password, "не является базой данных или поврежден");
 }
 
 TEST(AdoConnection, OpenTwiceAndCloseTwiceAreRefused) {
@@ -282,7 +282,7 @@ TEST(AdoConnection, ChangePasswordReencryptsTheFile) {
   EXPECT_THROW(connection->ChangePassword(""), EOleException);
   connection->ChangePassword(OtherPassword);
   connection->Close();
-  ExpectOpenFails(file, Password, "Not a valid password");
+  ExpectOpenFails(file, Password, "Недопустимый пароль");
   EXPECT_EQ(StoreTest::StoredArticles(file, OtherPassword), before);
 }
 
@@ -294,7 +294,7 @@ TEST(AdoCreateDatabase, RefusesAnExistingFile) {
     CreateDatabase(file, Password);
     FAIL();
   } catch (const EOleException& e) {
-    EXPECT_THAT(e.Message(), HasSubstr("already exists"));
+    EXPECT_THAT(e.Message(), HasSubstr("уже существует"));
   }
   EXPECT_EQ(ReadFile(file), "precious");
 }
@@ -305,7 +305,7 @@ TEST(AdoCreateDatabase, MakesAFileOnlyItsPasswordOpens) {
   CreateDatabase(file, Password);
   EXPECT_GT(ReadFile(file).size(), 0u);
   EXPECT_THAT(ReadFile(file), Not(HasSubstr("SQLite format 3")));
-  ExpectOpenFails(file, OtherPassword, "Not a valid password");
+  ExpectOpenFails(file, OtherPassword, "Недопустимый пароль");
   auto connection = NewConnection(file, Password);
   connection->Open();
   connection->Close();
@@ -360,7 +360,7 @@ TEST_F(AdoRecordset, SecondOpenIsRefusedUntilClosed) {
     FAIL();
   } catch (const EOleException& e) {
     EXPECT_EQ(e.ErrorCode(), adErrObjectOpen);
-    EXPECT_THAT(e.Message(), HasSubstr("not allowed when the object is open"));
+    EXPECT_THAT(e.Message(), HasSubstr("не допускается, если объект открыт"));
   }
   FRows.Close();
   FRows.Open("SELECT * FROM Elements WHERE ElementID=2", FConnection.get());

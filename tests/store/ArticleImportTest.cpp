@@ -143,7 +143,7 @@ TEST_F(ArticleDatabase, WrongPasswordIsReportedByOpen) {
     OpenArticleDatabase();
     FAIL();
   } catch (const EOleException& e) {
-    EXPECT_THAT(e.Message(), HasSubstr("Not a valid password"));
+    EXPECT_THAT(e.Message(), HasSubstr("Недопустимый пароль"));
     EXPECT_THAT(e.Message(), testing::Not(HasSubstr(DatabasePassword())));
   }
 }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <optional>
 #include <ostream>
 
 #include "platform/vcl/SysUtils.h"
@@ -90,7 +91,7 @@ TEST(ReadTextFile, MissingFileRaisesInOutErrorNamingIt) {
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.ErrorCode(), ENOENT);
     EXPECT_THAT(e.Message(), HasSubstr(file));
-    EXPECT_THAT(e.Message(), HasSubstr("No such file or directory"));
+    EXPECT_THAT(e.Message(), HasSubstr("нет такого файла или папки"));
   }
 }
 
@@ -101,7 +102,7 @@ TEST(ReadTextFile, FolderRaisesInOutErrorWhenRead) {
     FAIL() << "no error";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.ErrorCode(), EISDIR);
-    EXPECT_THAT(e.Message(), HasSubstr("Cannot read file"));
+    EXPECT_THAT(e.Message(), HasSubstr("Не удается прочитать файл"));
     EXPECT_THAT(e.Message(), HasSubstr(dir.Path()));
   }
 }
@@ -134,6 +135,39 @@ TEST(ReadTextFile, ClosesTheFileWhetherItSucceedsOrFails) {
   const int after = dup(0);
   close(after);
   EXPECT_EQ(after, before);
+}
+
+TEST(ReadTextFile, SaysWhereAnEndOfFileMarkCutsOffText) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::optional<std::size_t> CutAt;
+  };
+  const Case cases[] = {
+      {"no mark", "a\r\nb\r\n", std::nullopt},
+      {"a mark ending the file", "a\r\nb\r\n\x1a", std::nullopt},
+      {"marks, blanks and NULs after the last line", "a\r\n\x1a\x1a\r\n \t\0\0", std::nullopt},
+      {"a mark inside a line is text",
+       "a\x1a"
+       "b\r\n",
+       std::nullopt},
+      {"text after a mark at a line start", "<p>a</p>\r\n\x1a<p>b</p>\r\n", 10},
+      {"a mark as the first byte",
+       "\x1a"
+       "abc",
+       0},
+      {"a mark on a line of its own", "a\n\x1a\nmore\n", 2},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(TextCutAt(c.Bytes), c.CutAt);
+    const std::string file = dir.Path() + "26.html";
+    WriteFile(file, c.Bytes);
+    const TextFile read = ReadTextFileChecked(file);
+    EXPECT_EQ(read.Text, TextAsRead(c.Bytes)) << "the reader's rule changed";
+    EXPECT_EQ(read.TextCutAt, c.CutAt);
+  }
 }
 
 }  // namespace

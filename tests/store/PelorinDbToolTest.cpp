@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -13,6 +16,7 @@ namespace {
 
 using ADODB::Variant;
 using StoreTest::ReadFile;
+using StoreTest::RunCommand;
 using StoreTest::RunTool;
 using StoreTest::StoredArticles;
 using StoreTest::TempDir;
@@ -114,6 +118,27 @@ TEST(PelorinDbTool, ImportReportsEachRowAndASummary) {
     ASSERT_EQ(stored.at(id), Variant::Bytes(ScrambleText(TextAsRead(Article(id))))) << id;
 }
 
+TEST(PelorinDbTool, ImportWarnsOfTextAfterAnEndOfFileMark) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  for (int id = 1; id <= 109; ++id) WriteArticle(dir.Path(), id, Article(id));
+  // An old editor's mark at the end of one file is no loss; the mark before the rest of
+  // another one's article is.
+  WriteArticle(dir.Path(), 3, Article(3) + "\r\n\x1a");
+  const std::string cut = "<p>\xC6\xE5\xEB\xE5\xE7\xEE</p>\r\n\x1a" + Article(26);
+  WriteArticle(dir.Path(), 26, cut);
+  const auto run = RunTool({"import", dir.Path()}, {Env});
+  EXPECT_EQ(run.ExitStatus, 1) << "a warning is not a plain success";
+  EXPECT_EQ(Lines(run.Err), 1) << run.Err;
+  EXPECT_THAT(run.Err, HasSubstr("warning: " + dir.Path() + "Articles/26.html"));
+  EXPECT_THAT(run.Err, HasSubstr("at byte " + std::to_string(cut.find('\x1a'))));
+  EXPECT_THAT(run.Out,
+              HasSubstr("imported 109 articles into " + dir.Path() + "Pelorin.mdb, 1 warning\n"));
+  const auto stored = StoredArticles(dir.Path() + "Pelorin.mdb", Password);
+  EXPECT_EQ(stored.at(26), Variant::Bytes(ScrambleText("<p>\xC6\xE5\xEB\xE5\xE7\xEE</p>\r\n")));
+  EXPECT_EQ(stored.at(3), Variant::Bytes(ScrambleText(TextAsRead(Article(3)))));
+}
+
 TEST(PelorinDbTool, ImportStopsAtTheFirstMissingFile) {
   TempDir dir;
   ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
@@ -151,6 +176,54 @@ TEST(PelorinDbTool, ExportThenImportStoresTheSameBytes) {
   EXPECT_EQ(StoredArticles(file, Password), imported);
 }
 
+TEST(PelorinDbTool, ExportLeavesASourceAloneWhenTheRowHoldsNoArticle) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);  // no article in any row
+  WriteArticle(dir.Path(), 26, Article(26));
+  const auto run = RunTool({"export", dir.Path()}, {Env});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(ReadFile(dir.Path() + "Articles/26.html"), Article(26)) << "a good source was emptied";
+  EXPECT_THAT(run.Out, HasSubstr("skipped 26 (Articles/26.html): no article stored"));
+  EXPECT_THAT(run.Out, HasSubstr("exported 108 articles to " + dir.Path() +
+                                 "Articles/, skipped 1 without an article\n"));
+  // Where there is no source at all, an empty one lets a following import run through.
+  EXPECT_EQ(ReadFile(dir.Path() + "Articles/27.html"), "");
+  EXPECT_EQ(StoreTest::FolderListing(dir.Path() + "Articles").size(), 109u)
+      << "temporary files were left behind";
+}
+
+// A disk that fills up while an article is written: the file keeps what it held. The disk is
+// a small memory file system, which takes root and a mount namespace to make.
+TEST(PelorinDbTool, ExportOnAFullDiskKeepsTheOldFile) {
+  if (geteuid() != 0 || RunCommand({"/usr/bin/unshare", "-m", "/bin/true"}).ExitStatus != 0)
+    GTEST_SKIP() << "needs root and a mount namespace for a small file system";
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  for (int id = 1; id <= 109; ++id) WriteArticle(dir.Path(), id, Article(id));
+  const std::string big(400 * 1024, 'x');
+  WriteArticle(dir.Path(), 26, big);
+  ASSERT_EQ(RunTool({"import", dir.Path()}, {Env}).ExitStatus, 0);
+  WriteArticle(dir.Path(), 26, Article(26));
+  TempDir after;
+  // The copy on a file system with 200 KB to spare: not enough for the big article.
+  const auto run = RunCommand(
+      {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+       // $0: the tool, $1: the folder, $2: where to leave what the test reads
+       "set -e; used=$(du -sk \"$1\" | cut -f1); mnt=\"$2/mnt\"; mkdir \"$mnt\"; "
+       "mount -t tmpfs -o size=$((used + 300))k tmpfs \"$mnt\"; cp -r \"$1/.\" \"$mnt/\"; "
+       "status=0; \"$0\" export \"$mnt\" >\"$2/out\" 2>\"$2/err\" || status=$?; "
+       "cp \"$mnt/Articles/26.html\" \"$2/26.html\"; ls -a \"$mnt/Articles\" >\"$2/list\"; "
+       "exit $status",
+       StoreTest::ToolPath(), dir.Path(), after.Path()},
+      {Env});
+  ASSERT_TRUE(StoreTest::FileExists(after.Path() + "err")) << run.Err;
+  const std::string err = ReadFile(after.Path() + "err");
+  EXPECT_EQ(run.ExitStatus, 1) << run.Err << err;
+  EXPECT_THAT(err, HasSubstr("Articles/26.html")) << err;
+  EXPECT_EQ(ReadFile(after.Path() + "26.html"), Article(26)) << "the old article was lost";
+  EXPECT_THAT(ReadFile(after.Path() + "list"), Not(HasSubstr(".new-")));
+}
+
 TEST(PelorinDbTool, PasswdFromTheEnvironment) {
   TempDir dir;
   ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
@@ -163,11 +236,56 @@ TEST(PelorinDbTool, PasswdFromTheEnvironment) {
 
   const auto old = RunTool({"export", dir.Path()}, {Env});
   EXPECT_EQ(old.ExitStatus, 1);
-  EXPECT_THAT(old.Err, HasSubstr("Not a valid password"));
+  EXPECT_THAT(old.Err, HasSubstr("Недопустимый пароль"));
   ExpectNoPassword(old, Password);
   const auto renewed =
       RunTool({"export", dir.Path()}, {"PELORIN_DATABASE_PASSWORD=" + newPassword});
   EXPECT_EQ(renewed.ExitStatus, 0) << renewed.Err;
+}
+
+// A database the tool may read but not write: a read-only mount for root, whom file modes do
+// not stop, else a read-only folder and file.
+TEST(PelorinDbTool, PasswdOnAReadOnlyDatabaseSaysSoAndKeepsTheOldPassword) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  const std::string file = dir.Path() + "Pelorin.mdb";
+  const std::string before = ReadFile(file);
+  const std::vector<std::string> env{Env, "PELORIN_NEW_DATABASE_PASSWORD=a new one"};
+  StoreTest::ToolRun run;
+  if (geteuid() == 0) {
+    if (RunCommand({"/usr/bin/unshare", "-m", "/bin/true"}).ExitStatus != 0)
+      GTEST_SKIP() << "no mount namespace to make the folder read-only for root";
+    run = RunCommand({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                      "mount --bind -o ro \"$1\" \"$1\" && exec \"$0\" passwd \"$1\"",
+                      StoreTest::ToolPath(), dir.Path()},
+                     env);
+  } else {
+    chmod(file.c_str(), 0444);
+    chmod(dir.Path().c_str(), 0555);
+    run = RunTool({"passwd", dir.Path()}, env);
+    chmod(dir.Path().c_str(), 0755);
+    chmod(file.c_str(), 0644);
+  }
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_THAT(run.Err, HasSubstr("только для чтения")) << run.Err;
+  EXPECT_THAT(run.Err, Not(HasSubstr("Недопустимый пароль")));
+  ExpectNoPassword(run, Password);
+  ExpectNoPassword(run, "a new one");
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(StoredArticles(file, Password).size(), 109u) << "the old password no longer opens it";
+}
+
+TEST(PelorinDbTool, PasswdInAFolderThatCannotBeWrittenSaysSo) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not stop root";
+  TempDir dir;
+  ASSERT_EQ(RunTool({"create", dir.Path()}, {Env}).ExitStatus, 0);
+  const std::string file = dir.Path() + "Pelorin.mdb";
+  chmod(dir.Path().c_str(), 0555);
+  const auto run = RunTool({"passwd", dir.Path()}, {Env, "PELORIN_NEW_DATABASE_PASSWORD=new"});
+  chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_THAT(run.Err, HasSubstr("нет записи в папку")) << run.Err;
+  EXPECT_EQ(StoredArticles(file, Password).size(), 109u);
 }
 
 TEST(PelorinDbTool, PasswdFromStandardInput) {
@@ -196,7 +314,7 @@ TEST(PelorinDbTool, ErrorsAreOneLineWithoutThePassword) {
   for (const char* command : {"import", "export", "passwd"}) {
     const auto run = RunTool({command, dir.Path()}, {Env});
     EXPECT_EQ(run.ExitStatus, 1) << command;
-    EXPECT_THAT(run.Err, HasSubstr("Could not find file")) << command;
+    EXPECT_THAT(run.Err, HasSubstr("Не удается найти файл")) << command;
     EXPECT_EQ(Lines(run.Err), 1) << run.Err;
     ExpectNoPassword(run, Password);
   }

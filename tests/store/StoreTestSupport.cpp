@@ -60,8 +60,19 @@ void WriteArticle(const std::string& AppDir, int Id, const std::string& Bytes) {
   WriteFile(AppDir + "Articles/" + std::to_string(Id) + ".html", Bytes);
 }
 
+std::string ToolPath() {
+  return PELORIN_DB_TOOL;
+}
+
 ToolRun RunTool(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
                 const std::string& Stdin) {
+  std::vector<std::string> argv{PELORIN_DB_TOOL};
+  argv.insert(argv.end(), Args.begin(), Args.end());
+  return RunCommand(argv, Env, Stdin);
+}
+
+ToolRun RunCommand(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
+                   const std::string& Stdin) {
   TempDir io;
   WriteFile(io.Path() + "in", Stdin);
 
@@ -76,8 +87,7 @@ ToolRun RunTool(const std::vector<std::string>& Args, const std::vector<std::str
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings{PELORIN_DB_TOOL};
-  argStrings.insert(argStrings.end(), Args.begin(), Args.end());
+  std::vector<std::string> argStrings = Argv;
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -92,7 +102,7 @@ ToolRun RunTool(const std::vector<std::string>& Args, const std::vector<std::str
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error(std::string("cannot start pelorin-db: ") + strerror(rc));
+  if (rc != 0) throw std::runtime_error("cannot start " + Argv[0] + ": " + strerror(rc));
   int status = 0;
   waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(io.Path() + "out"),

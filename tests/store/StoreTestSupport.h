@@ -35,5 +35,10 @@ struct ToolRun {
 // entry "NAME=" removes NAME), with Stdin as its standard input.
 ToolRun RunTool(const std::vector<std::string>& Args, const std::vector<std::string>& Env = {},
                 const std::string& Stdin = "");
+// The same for any program: Argv[0] is its path.
+ToolRun RunCommand(const std::vector<std::string>& Argv, const std::vector<std::string>& Env = {},
+                   const std::string& Stdin = "");
+// The path of the pelorin-db under test.
+std::string ToolPath();
 
 }  // namespace StoreTest

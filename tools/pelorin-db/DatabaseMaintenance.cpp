@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "elements/VyrPTMConst.h"
 #include "store/ArticleImport.h"
@@ -22,20 +23,50 @@ namespace {
   throw EInOutError("Cannot write file \"" + FileName + "\": " + std::strerror(Error), Error);
 }
 
-void WriteFile(const std::string& FileName, const std::string& Bytes) {
-  const int fd = open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseWriteError(FileName, errno);
+// Replaces the file as a whole or not at all: the bytes go to a new file beside it, which then
+// takes its name. A full disk or a kill halfway leaves the old file as it was.
+void WriteFileAtomically(const std::string& FileName, const std::string& Bytes) {
+  const std::size_t slash = FileName.rfind('/');
+  const std::string folder = FileName.substr(0, slash + 1);
+  const std::string base = FileName.substr(slash + 1);
+  struct stat old {};
+  const bool existed = stat(FileName.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary =
+        folder + "." + base + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) RaiseWriteError(FileName, errno);
+  }
+  auto fail = [&](int Error) {
+    close(fd);
+    unlink(temporary.c_str());
+    RaiseWriteError(FileName, Error);
+  };
   for (std::size_t done = 0; done < Bytes.size();) {
     const ssize_t put = write(fd, Bytes.data() + done, Bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      const int error = errno;
-      close(fd);
-      RaiseWriteError(FileName, error);
-    }
+    if (put < 0) fail(errno);
     done += static_cast<std::size_t>(put);
   }
-  if (close(fd) != 0) RaiseWriteError(FileName, errno);
+  if (existed) fchmod(fd, old.st_mode & 07777);
+  if (fsync(fd) != 0) fail(errno);
+  if (close(fd) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    RaiseWriteError(FileName, error);
+  }
+  if (rename(temporary.c_str(), FileName.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    RaiseWriteError(FileName, error);
+  }
+}
+
+bool Exists(const std::string& FileName) {
+  struct stat st {};
+  return lstat(FileName.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -84,8 +115,10 @@ void ExportArticles(ADODB::Connection& Connection, const std::string& AppDir,
     const Variant& stored = rows->Fields("ElementHTMLSource").Value();
     const std::string text = stored.IsNull() ? std::string() : ScrambleText(stored.AsString());
     const std::string fileName = AppDir + ArticleSourceName(id);
-    WriteFile(fileName, text);
-    if (OnWritten) OnWritten({id, fileName, stored.IsNull(), TextAsRead(text) == text});
+    // A row without an article has nothing to give a source file that is there.
+    const bool keep = stored.IsNull() && Exists(fileName);
+    if (!keep) WriteFileAtomically(fileName, text);
+    if (OnWritten) OnWritten({id, fileName, stored.IsNull(), keep, TextAsRead(text) == text});
   }
   rows->Close();
 }
@@ -95,7 +128,20 @@ void ChangeDatabasePassword(const std::string& FileName, const std::string& OldP
   auto connection = OpenDatabase(FileName, OldPassword);
   connection->ChangePassword(NewPassword);
   connection->Close();
-  OpenDatabase(FileName, NewPassword)->Close();
+  try {
+    OpenDatabase(FileName, NewPassword)->Close();
+  } catch (const std::exception&) {
+    // A re-key that did not reach the file leaves it under the old password: say so, rather
+    // than call the new password wrong.
+    const std::exception_ptr failure = std::current_exception();
+    try {
+      OpenDatabase(FileName, OldPassword)->Close();
+    } catch (const std::exception&) {
+      std::rethrow_exception(failure);
+    }
+    throw Exception("the new password could not be written to " + FileName +
+                    "; the old password is still valid");
+  }
 }
 
 }  // namespace PelorinDb

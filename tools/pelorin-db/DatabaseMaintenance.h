@@ -22,12 +22,15 @@ void CreateArticleDatabase(const std::string& FileName, const std::string& Passw
 struct ExportedArticle {
   int Id;
   std::string FileName;
-  bool WasNull;        // the row held no article; an empty file was written
+  bool WasNull;        // the row held no article
+  bool Kept;           // ... and the source file there was left as it is (else: made empty)
   bool ReadsBackSame;  // importing the file stores these bytes again
 };
 
 // Writes each stored article, unscrambled, to AppDir + "Articles/<id>.html" (the folder is
-// made when missing), byte for byte. Raises at the first failure.
+// made when missing), byte for byte, each file replaced as a whole or not at all. A row
+// without an article leaves a file that is there alone and gives an empty one where there is
+// none. Raises at the first failure.
 void ExportArticles(ADODB::Connection& Connection, const std::string& AppDir,
                     const std::function<void(const ExportedArticle&)>& OnWritten = {});
 

@@ -29,9 +29,14 @@ Commands:
   import   Store every article APPDIR/Articles/N.html, scrambled, in the row of
            element N, one line per row. Stops at the first error (a missing or
            unreadable file, say); the rows stored before it keep their new articles.
+           A file in which an end-of-file mark (Ctrl-Z) at the start of a line is
+           followed by more text is stored up to the mark, with a warning naming
+           the file and the mark's byte offset.
   export   Write every stored article back, unscrambled and byte for byte, to
            APPDIR/Articles/N.html, so that a following import stores the same bytes.
-           A row without an article gives an empty file.
+           Each file is replaced whole or not at all. A row without an article
+           leaves an existing file alone (and says so) and gives an empty file
+           where there is none.
   passwd   Re-encrypt the database with a new password, read from the environment
            variable PELORIN_NEW_DATABASE_PASSWORD or else from standard input (asked
            twice, unechoed, on a terminal). Pelorin and this tool then need
@@ -45,7 +50,8 @@ Environment:
 
 Passwords are never taken from the command line, where any user could see them
 in the process list, and are never printed.
-Exit status: 0 on success, 1 when the command failed, 2 for a usage error.
+Exit status: 0 on success, 1 when the command failed or warned, 2 for a usage
+error.
 )";
 
 // The folder as an absolute path ending with "/", as AppDir is.
@@ -107,25 +113,42 @@ int Create(const std::string& Folder) {
 int Import(const std::string& Folder) {
   AppDir = Folder;
   OpenArticleDatabase();
-  int stored = 0;
+  int stored = 0, warnings = 0;
   try {
-    ImportArticles(AppDir, [&](int Id) {
-      ++stored;
-      std::cout << "stored " << Id << " (" << ArticleSourceName(Id) << ")\n";
-    });
+    ImportArticles(
+        AppDir,
+        [&](int Id) {
+          ++stored;
+          std::cout << "stored " << Id << " (" << ArticleSourceName(Id) << ")\n";
+        },
+        [&](int, const std::string& FileName, std::size_t Offset) {
+          ++warnings;
+          std::cout << std::flush;
+          std::cerr << "pelorin-db: warning: " << FileName
+                    << ": an end-of-file mark (Ctrl-Z) at byte " << Offset
+                    << " cuts off the text after it; stored up to the mark\n";
+        });
     CloseArticleDatabase();
   } catch (const std::exception& e) {
     throw Exception(std::string(e.what()) + " (import stopped; " + std::to_string(stored) +
                     " articles stored before)");
   }
-  std::cout << "imported " << stored << " articles into " << ArticleDatabaseFile(Folder) << "\n";
-  return 0;
+  std::cout << "imported " << stored << " articles into " << ArticleDatabaseFile(Folder);
+  if (warnings) std::cout << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  std::cout << "\n";
+  return warnings ? 1 : 0;
 }
 
 int Export(const std::string& Folder) {
   auto connection = PelorinDb::OpenDatabase(ArticleDatabaseFile(Folder), DatabasePassword());
-  int written = 0, changing = 0;
+  int written = 0, kept = 0, changing = 0;
   PelorinDb::ExportArticles(*connection, Folder, [&](const PelorinDb::ExportedArticle& a) {
+    if (a.Kept) {
+      ++kept;
+      std::cout << "skipped " << a.Id << " (" << ArticleSourceName(a.Id)
+                << "): no article stored; the file there is left as it is\n";
+      return;
+    }
     ++written;
     std::cout << "wrote " << a.Id << " (" << ArticleSourceName(a.Id) << ")"
               << (a.WasNull ? ", no article stored: empty file" : "") << "\n";
@@ -136,7 +159,9 @@ int Export(const std::string& Folder) {
     }
   });
   connection->Close();
-  std::cout << "exported " << written << " articles to " << Folder << "Articles/\n";
+  std::cout << "exported " << written << " articles to " << Folder << "Articles/";
+  if (kept) std::cout << ", skipped " << kept << " without an article";
+  std::cout << "\n";
   return changing ? 1 : 0;
 }
 
