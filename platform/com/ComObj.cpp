@@ -5,7 +5,7 @@
 
 // ---- errors -------------------------------------------------------------------------------
 
-std::string SysErrorMessage(HRESULT Code) {
+std::string OleErrorMessage(HRESULT Code) {
   switch (Code) {
     case E_NOTIMPL:
       return "Не реализовано";
@@ -40,7 +40,7 @@ std::string SysErrorMessage(HRESULT Code) {
 }
 
 HRESULT OleCheck(HRESULT Result) {
-  if (Failed(Result)) throw EOleSysError(SysErrorMessage(Result), Result);
+  if (Failed(Result)) throw EOleSysError(OleErrorMessage(Result), Result);
   return Result;
 }
 
@@ -49,7 +49,7 @@ HRESULT OleCheck(HRESULT Result) {
 TGUID StringToGUID(const std::string& S) {
   TGUID g;
   if (!comdetail::ParseGUID(S.data(), S.size(), g))
-    throw EOleSysError(SysErrorMessage(CO_E_CLASSSTRING), CO_E_CLASSSTRING);
+    throw EOleSysError(OleErrorMessage(CO_E_CLASSSTRING), CO_E_CLASSSTRING);
   return g;
 }
 
@@ -187,7 +187,7 @@ TComObjectFactory* TComServerObject::FactoryOfID(const TCLSID& ClassID) const {
 
 TComObject::TComObject(const std::type_info& ComClass)
     : FFactory(ComServer().FactoryOfClass(ComClass)) {
-  if (!FFactory) throw EOleSysError(SysErrorMessage(REGDB_E_CLASSNOTREG), REGDB_E_CLASSNOTREG);
+  if (!FFactory) throw EOleSysError(OleErrorMessage(REGDB_E_CLASSNOTREG), REGDB_E_CLASSNOTREG);
 }
 
 std::int32_t TComObject::DoAddRef() {

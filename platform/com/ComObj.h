@@ -52,7 +52,7 @@ class EOleSysError : public Exception {
 };
 
 // The system's message for an HRESULT.
-std::string SysErrorMessage(HRESULT Code);
+std::string OleErrorMessage(HRESULT Code);
 // Raises EOleSysError for a failed result; passes a successful one through.
 HRESULT OleCheck(HRESULT Result);
 

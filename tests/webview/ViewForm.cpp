@@ -7,7 +7,8 @@ namespace webviewtest {
 TViewForm::TViewForm(TComponent* AOwner) : TForm(AOwner) {
   SetBorderStyle(bsNone);
   SetBounds(40, 30, 640, 480);
-  SetKeyPreview(false);
+  // As the article window: the window sees every key it is given first.
+  SetKeyPreview(true);
   View = CreateComponent<TSTDWebBrowser>(this);
   View->SetName("WBrowser");
   View->SetParent(this);
