@@ -52,6 +52,8 @@ if [ "$mode" = wm ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+  # Openbox names itself before it manages windows; a window mapped in between stays unmapped.
+  sleep 0.5
 fi
 
 # The single-instance claim is an abstract socket, which a network namespace of its own keeps
