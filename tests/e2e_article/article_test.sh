@@ -38,11 +38,28 @@ mkdir -p "$appdir"
 cp -r "$source_dir/Pelorin" "$source_dir/data" "$source_dir/elem" "$source_dir/Blank.html" \
   "$source_dir/Pelorin.mdb" "$appdir/"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# The single-instance claim is an abstract socket, which a network namespace of its own keeps
+# apart from any other test's instance running at the same time.
+isolate=()
+if unshare -n true 2>/dev/null; then isolate=(unshare -n)
+elif unshare -rn true 2>/dev/null; then isolate=(unshare -rn); fi
+
+# A display of our own: Xvfb picks a free number and tells it once it listens. Inside the
+# network namespace only its socket file reaches it; an X server of another test that took the
+# same number a moment before can leave that file gone, so the way in is tried before use.
+for attempt in 1 2 3; do
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  "${isolate[@]}" xdpyinfo >/dev/null 2>&1 && break
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+  [ "$attempt" = 3 ] && fail "no X server of our own could be reached on $DISPLAY"
+done
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -55,12 +72,6 @@ if [ "$mode" = wm ]; then
   # Openbox names itself before it manages windows; a window mapped in between stays unmapped.
   sleep 0.5
 fi
-
-# The single-instance claim is an abstract socket, which a network namespace of its own keeps
-# apart from any other test's instance running at the same time.
-isolate=()
-if unshare -n true 2>/dev/null; then isolate=(unshare -n)
-elif unshare -rn true 2>/dev/null; then isolate=(unshare -rn); fi
 
 "${isolate[@]}" "$appdir/Pelorin" >"$work/pelorin.log" 2>&1 &
 pelorin=$!
