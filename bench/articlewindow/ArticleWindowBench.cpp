@@ -129,6 +129,22 @@ void ClickToArticleVisible(benchmark::State& State) {
 }
 BENCHMARK(ClickToArticleVisible)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// The part of "shown" that is the window's own: construction and creation (pictures, view,
+// scroller), then showing (the row read, the first paint, the blank page asked for).
+void CreateAndShowWindow(benchmark::State& State) {
+  int n = 0;
+  for (auto _ : State) {
+    auto* article = CreateComponent<TFormSTApxGls>(Application);
+    article->ElementNumber = Elements[n++ % std::size(Elements)];
+    article->Show();
+    State.PauseTiming();
+    article->Free();
+    vcltest::ProcessEvents();
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(CreateAndShowWindow)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 }  // namespace
 
 int main(int argc, char** argv) {
