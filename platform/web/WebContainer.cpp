@@ -200,7 +200,9 @@ litehtml::uint_ptr WebContainer::create_font(const litehtml::tchar_t* faceName, 
   font.setOverline(decoration & litehtml::font_decoration_overline);
   font.setKerning(true);
   font.setHintingPreference(QFont::PreferNoHinting);
-  auto f = std::make_unique<Font>(Font{font, QFontMetrics(font), decoration});
+  auto f =
+      std::make_unique<Font>(Font{font, QFontMetrics(font), QFontMetricsF(font), 0.0, decoration});
+  f->Space = f->MetricsF.horizontalAdvance(QLatin1Char(' '));
   if (fm) {
     // A browser's normal line height holds the font's line gap as well.
     fm->ascent = f->Metrics.ascent();
@@ -221,7 +223,15 @@ void WebContainer::delete_font(litehtml::uint_ptr hFont) {
 int WebContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
   auto* f = reinterpret_cast<Font*>(hFont);
   if (!f || !text) return 0;
-  return f->Metrics.horizontalAdvance(QString::fromUtf8(text));
+  // Widths are whole pixels here and fractional in a browser. A space rounds the same way
+  // every time, and a line holds many: each word takes on the rounding error of the space
+  // after it, so that a word and its space together come out as the browser's, give or take
+  // half a pixel, and a line does not drift a pixel wider with every space.
+  const QString s = QString::fromUtf8(text);
+  if (s == QStringLiteral(" ")) return f->Metrics.horizontalAdvance(s);
+  const double space = f->Space;
+  return static_cast<int>(std::lround(f->MetricsF.horizontalAdvance(s) + space)) -
+         static_cast<int>(std::lround(space));
 }
 
 void WebContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,

@@ -94,6 +94,8 @@ class WebContainer : public litehtml::document_container {
   struct Font {
     QFont QtFont;
     QFontMetrics Metrics;
+    QFontMetricsF MetricsF;
+    double Space;  // the exact advance of a space
     unsigned Decoration;
   };
   const QImage* Image(const std::string& Src, const char* BaseURL);

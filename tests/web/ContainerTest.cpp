@@ -1,0 +1,89 @@
+// The engine's measures of text against the fractional ones a browser lays lines out with.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <string>
+
+#include "platform/web/WebContainer.h"
+
+namespace {
+
+// Widths are whole pixels in the engine: each word and the space after it together come
+// within half a pixel of their true width, so that a line of many spaces does not drift.
+TEST(Container, AWordAndItsSpaceTogetherMeasureAsInABrowser) {
+  const std::string sentence =
+      "Электронная оболочка атома состоит из шести слоёв. Число электронов в слоях, от ядра "
+      "наружу: K — 2, L — 8, M — 18, N — 32, O — 14, P — 2. Электронная конфигурация — [Xe] "
+      "4f 5d 6s. Запись обозначает заполненную оболочку ксенона. Atomic mass, Ferrum, Osmium";
+  WebContainer container;
+  for (int size : {10, 11, 12, 14, 16, 18, 24}) {
+    SCOPED_TRACE(size);
+    litehtml::font_metrics fm;
+    const litehtml::uint_ptr font =
+        container.create_font("\"Liberation Sans\", \"DejaVu Sans\", sans-serif", size, 400,
+                              litehtml::fontStyleNormal, 0, &fm);
+    QFont q;
+    q.setFamilies({"Liberation Sans", "DejaVu Sans"});
+    q.setPixelSize(size);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    q.setKerning(true);
+    const QFontMetricsF m(q);
+    const double space = m.horizontalAdvance(QLatin1Char(' '));
+    for (const QString& word : QString::fromStdString(sentence).split(' ')) {
+      const int engine =
+          container.text_width(word.toStdString().c_str(), font) + container.text_width(" ", font);
+      EXPECT_LE(std::abs(engine - (m.horizontalAdvance(word) + space)), 0.5) << word.toStdString();
+    }
+    EXPECT_GT(fm.height, fm.ascent);
+    container.delete_font(font);
+  }
+}
+
+TEST(Container, FamilyListsAreReadAsPagesWriteThem) {
+  WebContainer container;
+  litehtml::font_metrics serif, sans;
+  const auto a = container.create_font("serif", 20, 400, litehtml::fontStyleNormal, 0, &serif);
+  const auto b =
+      container.create_font(" 'Arial' , sans-serif", 20, 400, litehtml::fontStyleNormal, 0, &sans);
+  // Liberation Serif and Liberation Sans set the same word to different widths.
+  EXPECT_NE(container.text_width("Кислородом", a), container.text_width("Кислородом", b));
+  container.delete_font(a);
+  container.delete_font(b);
+}
+
+TEST(Container, AddressesResolveAsWritten) {
+  struct Case {
+    const char *Base, *Href, *Result;
+  };
+  const Case cases[] = {
+      {"file:///a/b/page.html", "c.html", "file:///a/b/c.html"},
+      {"file:///a/b/page.html", "../c d.html", "file:///a/c d.html"},
+      {"file:///a/b/page.html", "./x/%20y.png", "file:///a/b/x/%20y.png"},
+      {"file:///a/b/page.html#top", "#[Glossary_Кислород]",
+       "file:///a/b/page.html#[Glossary_Кислород]"},
+      {"file:///a/b/page.html", "/etc/x.html", "file:///etc/x.html"},
+      {"file:///a/b/page.html", "http://example.com/", "http://example.com/"},
+      {"file:///a/b/page.html", "mailto:x@y", "mailto:x@y"},
+      {"file:///a/b/page.html", "c.html#[Lesson_1/2]", "file:///a/b/c.html#[Lesson_1/2]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Base) + " + " + c.Href);
+    EXPECT_EQ(ResolveURL(c.Base, c.Href), c.Result);
+  }
+  EXPECT_EQ(LocalPathOfURL("file:///a/%D0%96%20b%25.html#frag"), "/a/Ж b%.html");
+  EXPECT_EQ(LocalPathOfURL("/a/#1 100%.png"), "/a/#1 100%.png");
+  EXPECT_EQ(FileURLOfPath("/a/#1 100%?.png"), "file:///a/%231%20100%25%3F.png");
+  EXPECT_EQ(LocalPathOfURL(FileURLOfPath("/Папка #1/100% файл?.html")),
+            "/Папка #1/100% файл?.html");
+  EXPECT_TRUE(IsExternalURL("https://example.com"));
+  EXPECT_FALSE(IsExternalURL("file:///a"));
+  EXPECT_FALSE(IsExternalURL("/a:b"));
+  EXPECT_FALSE(IsExternalURL("C:/a"));
+}
+
+}  // namespace
