@@ -48,8 +48,11 @@ int main() {
     ShowWindow(running, SW_SHOWNORMAL);
     SetForegroundWindow(running);
   } else {
-    PrepareArticleDatabase();
+    // The key is derived while the platform starts; the engine, which reads environment
+    // variables, is started only after the platform has set and cleared the ones it changes.
+    PrepareArticleDatabaseKey();
     Application->Initialize();
+    PrepareArticleDatabase();
     Application->SetTitle("ПЕЛОРИН");
     Application->SetDesktopNames("Pelorin", DesktopId);
     Application->SetIcon(AppIconFiles());

@@ -16,6 +16,10 @@ std::string ArticleDatabaseFile(const std::string& Folder) {
   return Folder + "Pelorin.mdb";
 }
 
+void PrepareArticleDatabaseKey() {
+  ADODB::PrepareKey(ArticleDatabaseFile(AppDir), DatabasePassword());
+}
+
 void PrepareArticleDatabase() {
   ADODB::PoolSession(ArticleDatabaseFile(AppDir), DatabasePassword());
 }

@@ -18,9 +18,12 @@ std::string DatabasePassword();
 // The database file of a program folder (ending with "/").
 std::string ArticleDatabaseFile(const std::string& Folder);
 
-// Starts opening the program folder's database in the background: deriving the key from the
-// password is most of the time an open takes, and it can run while the windows are built.
-// OpenArticleDatabase then finds it done; what went wrong, if anything, it reports itself.
+// Starts deriving the key of the program folder's database from the password in the
+// background, at once: it is most of the time an open takes, and reads no environment.
+void PrepareArticleDatabaseKey();
+// Starts opening the program folder's database in the background with that key (the engine
+// reads the environment: only once the platform has set it up), so that OpenArticleDatabase
+// finds it done; what went wrong, if anything, it reports itself.
 void PrepareArticleDatabase();
 // Creates ArticleConnection, opens AppDir + "Pelorin.mdb" with it, then creates
 // ArticleRecordset. An error leaves the objects made before it, the connection closed.

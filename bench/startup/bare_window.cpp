@@ -1,28 +1,15 @@
-// The yardstick for the program's start-up: a bare Qt window of the same size, reporting its
-// first paint the same way the program does.
+// The yardstick for the program's start-up: a bare Qt window of the same size, frameless and
+// centred on the screen as the program's is, painted white.
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
-
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
 class Bare : public QWidget {
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), Qt::white);
-    if (!painted) {
-      painted = true;
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-      std::fprintf(stderr, "bare: first paint at %lld ms since the epoch\n",
-                   static_cast<long long>(ms));
-    }
-  }
-  bool painted = false;
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
 };
 
 }  // namespace
@@ -32,6 +19,8 @@ int main(int argc, char** argv) {
   Bare w;
   w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   w.setFixedSize(611, 600);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  w.move((screen.width() - w.width()) / 2, (screen.height() - w.height()) / 2);
   w.show();
   return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "platform/ado/ADODB.h"
 
+#include "platform/ado/DatabaseKey.h"
+
 // sqlite3_key and sqlite3_rekey are declared only with the codec switched on.
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -9,11 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace ADODB {
@@ -244,6 +249,76 @@ Property& Connection::Properties(const std::string& Name) {
 
 namespace {
 
+// The salt an encrypted file begins with; false with errno set when it cannot be read.
+bool ReadSalt(const std::string& file, std::uint8_t (&Salt)[DatabaseSaltSize]) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t got = read(fd, Salt, sizeof Salt);
+  const int error = errno;
+  close(fd);
+  if (got == static_cast<ssize_t>(sizeof Salt)) return true;
+  errno = got < 0 ? error : EIO;
+  return false;
+}
+
+// A key derived ahead of time for one file, password and salt.
+struct PreparedKey {
+  std::string File;
+  std::string Password;
+  std::array<std::uint8_t, DatabaseSaltSize> Salt{};
+  bool Ready = false;  // false: the salt could not be read
+  DatabaseKey Key;
+  ~PreparedKey() { WipeKeyMaterial(Password.data(), Password.size()); }
+};
+
+struct KeyPool {
+  std::mutex Lock;
+  std::future<std::unique_ptr<PreparedKey>> Pending;
+};
+
+KeyPool& Keys() {
+  static KeyPool pool;
+  return pool;
+}
+
+// The prepared key when it was derived for this file, password and salt; the pool is empty
+// afterwards either way, and the key material of any other is wiped.
+bool TakePreparedKey(const std::string& File, const std::string& Password,
+                     const std::uint8_t (&Salt)[DatabaseSaltSize], DatabaseKey& Key) {
+  std::unique_ptr<PreparedKey> prepared;
+  {
+    std::lock_guard<std::mutex> hold(Keys().Lock);
+    if (!Keys().Pending.valid()) return false;
+    prepared = Keys().Pending.get();
+  }
+  if (!prepared || !prepared->Ready || prepared->File != File || prepared->Password != Password ||
+      std::memcmp(prepared->Salt.data(), Salt, DatabaseSaltSize) != 0)
+    return false;
+  Key.Bytes = prepared->Key.Bytes;
+  return true;
+}
+
+// Keys the connection with the key derived from the password, in the engine's raw-key form
+// x'<64 hex digits>' (the engine then takes the salt from the file as it would for a
+// password). Every copy of the key is wiped before returning.
+int KeyWithDerivedKey(sqlite3* Db, const std::string& File, const std::string& Password,
+                      const std::uint8_t (&Salt)[DatabaseSaltSize]) {
+  DatabaseKey key;
+  if (!TakePreparedKey(File, Password, Salt, key)) DeriveDatabaseKey(Password, Salt, key);
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::array<char, 2 * DatabaseKeySize + 3> text;
+  text[0] = 'x';
+  text[1] = '\'';
+  for (std::size_t i = 0; i < DatabaseKeySize; ++i) {
+    text[2 + 2 * i] = Digits[key.Bytes[i] >> 4];
+    text[3 + 2 * i] = Digits[key.Bytes[i] & 15];
+  }
+  text.back() = '\'';
+  const int rc = sqlite3_key(Db, text.data(), static_cast<int>(text.size()));
+  WipeKeyMaterial(text.data(), text.size());
+  return rc;
+}
+
 // Opens an existing encrypted file and proves the password on its first page.
 sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password) {
   // Without SQLITE_OPEN_CREATE a file that vanished meanwhile is reported, never made anew.
@@ -257,8 +332,12 @@ sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password)
     sqlite3_close_v2(db);
     Raise(Message);
   };
-  if (const int rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
-      rc != SQLITE_OK)
+  // The engine would derive the key from the password at the first read, on one thread and
+  // slowly; it is given the key itself instead, derived here from the salt it would read.
+  std::uint8_t salt[DatabaseSaltSize];
+  if (!ReadSalt(file, salt))
+    fail("Не удается открыть файл '" + file + "': " + SysErrorMessage(errno) + ".");
+  if (const int rc = KeyWithDerivedKey(db, file, password, salt); rc != SQLITE_OK)
     fail("Не удается открыть базу данных '" + file + "': " + EngineMessage(rc, nullptr));
   sqlite3_busy_timeout(db, BusyTimeoutMs);
   // The key is only tried when the first page is read: do it now, so a wrong password is
@@ -305,6 +384,28 @@ sqlite3* TakePooledSession(const std::string& file, const std::string& password)
 }
 
 }  // namespace
+
+void PrepareKey(const std::string& FileName, const std::string& Password) {
+  if (FileName.empty() || Password.empty()) return;
+  std::lock_guard<std::mutex> hold(Keys().Lock);
+  if (Keys().Pending.valid()) return;
+  try {
+    Keys().Pending = std::async(std::launch::async, [FileName, Password] {
+      auto prepared = std::make_unique<PreparedKey>();
+      prepared->File = FileName;
+      prepared->Password = Password;
+      std::uint8_t salt[DatabaseSaltSize];
+      prepared->Ready = ReadSalt(FileName, salt);
+      if (prepared->Ready) {
+        std::memcpy(prepared->Salt.data(), salt, DatabaseSaltSize);
+        DeriveDatabaseKey(Password, prepared->Salt, prepared->Key);
+      }
+      return prepared;
+    });
+  } catch (const std::system_error&) {
+    // Derived when the file is opened, then.
+  }
+}
 
 void PoolSession(const std::string& FileName, const std::string& Password) {
   if (Pool() || FileName.empty() || Password.empty()) return;

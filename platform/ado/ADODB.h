@@ -136,6 +136,12 @@ class OleRef {
   std::unique_ptr<T> FObject;
 };
 
+// Starts deriving the key of FileName from Password in the background, so that the next open
+// of that file with that password (pooled or not) finds it derived. The derivation reads the
+// file's salt and computes; it touches neither the environment nor the engine, so it may run
+// while the platform's start-up changes the environment.
+void PrepareKey(const std::string& FileName, const std::string& Password);
+
 // Starts opening FileName with Password in the background, so that the next Connection::Open
 // finds the key already derived when it names the same file and password. Errors are left to
 // that Open to report; an Open of another file closes the pooled session unused.

@@ -153,7 +153,10 @@ class TWinControl : public TControl {
   bool Focused() const;
   virtual bool CanFocus() const;
   bool TabStop() const { return FTabStop; }
-  void SetTabStop(bool Value) { FTabStop = Value; }
+  void SetTabStop(bool Value) {
+    FTabStop = Value;
+    AppearanceChanged();
+  }
 
   void Invalidate() override;
   void Update() override;

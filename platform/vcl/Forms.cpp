@@ -14,17 +14,25 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
+#include <malloc.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include "platform/vcl/Clock.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/private/Host.h"
 
 TApplication* Application = new TApplication();
@@ -53,11 +61,6 @@ void RaiseOpenBoxes() {
   if (!OpenBoxes().empty()) OpenBoxes().back()->activateWindow();
 }
 
-bool StartupTrace() {
-  static const bool on = std::getenv("PELORIN_STARTUP_TRACE") != nullptr;
-  return on;
-}
-
 // The Qt window of a form: it shows the back buffer and hands every input event to the
 // layer's dispatcher, which speaks to the controls in the platform's terms.
 class FormWidget : public QWidget {
@@ -74,13 +77,12 @@ class FormWidget : public QWidget {
     VclHost::PaintCycle(FForm);
     QPainter p(this);
     p.drawImage(E->rect(), FForm->Window().BackBuffer, E->rect());
-    if (!FForm->Window().EverPainted) {
-      FForm->Window().EverPainted = true;
-      if (StartupTrace() && FForm == Application->MainForm())
-        std::fprintf(stderr, "pelorin: first paint at %lld ms since the epoch\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count()));
+    // Starting up reads files whole and decodes pictures; what it freed is given back to the
+    // system once, after the first window is drawn.
+    static bool trimmed = false;
+    if (!trimmed) {
+      trimmed = true;
+      QTimer::singleShot(0, [] { malloc_trim(0); });
     }
   }
   void mousePressEvent(QMouseEvent* E) override {
@@ -265,6 +267,9 @@ void TForm::VisibleChanged() {
   }
   if (Visible()) {
     PlaceOnFirstShow();
+    VclHost::WaitForFonts();
+    VclHost::ApplyPendingIcon();
+    MakeNativeWidgets(this);
     VclHost::PaintCycle(this);
     if (w) {
       w->setFixedSize(std::max(1, Width()), std::max(1, Height()));
@@ -321,6 +326,7 @@ TModalResult TForm::ShowModal() {
   FModalResult = mrNone;
   if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::ApplicationModal);
   Show();
+  VclHost::UpdateHoverPoll();
   QEventLoop loop;
   while (FModalResult == mrNone && !Application->Terminated() && !Destroying()) {
     loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
@@ -328,6 +334,7 @@ TModalResult TForm::ShowModal() {
   Hide();
   if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::NonModal);
   FModal = false;
+  VclHost::UpdateHoverPoll();
   // A form released while this one was up (an earlier modal form, say) is gone by now.
   auto& forms = Screen->FForms;
   std::erase_if(disabled, [&forms](TForm* f) {
@@ -377,6 +384,7 @@ void TApplication::Initialize() {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(qtRussian);
   VclHost::StartHoverPoll();
+  VclHost::WarmUpFonts();
 }
 
 void TApplication::SetTitle(const std::string& Value) {
@@ -392,14 +400,41 @@ void TApplication::SetDesktopNames(const std::string& WindowClass,
   QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopEntry));
 }
 
+namespace {
+
+// The icon's pictures, decoded on a thread of their own while the windows are built.
+std::future<std::vector<QImage>>& PendingIcon() {
+  static std::future<std::vector<QImage>> pending;
+  return pending;
+}
+
+}  // namespace
+
 void TApplication::SetIcon(const std::vector<std::string>& FileNames) {
   if (!QGuiApplication::instance()) return;
-  QIcon icon;
-  for (const std::string& name : FileNames) {
-    // Read here rather than left to QIcon, which would take a missing file for an empty size.
-    const QImage picture(QString::fromStdString(name));
-    if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+  // Read here rather than left to QIcon, which would take a missing file for an empty size.
+  auto read = [FileNames] {
+    std::vector<QImage> pictures;
+    for (const std::string& name : FileNames) {
+      QImage picture(QString::fromStdString(name));
+      if (!picture.isNull()) pictures.push_back(std::move(picture));
+    }
+    return pictures;
+  };
+  try {
+    PendingIcon() = std::async(std::launch::async, read);
+  } catch (const std::system_error&) {
+    PendingIcon() = std::async(std::launch::deferred, read);
   }
+  // Windows on show already take it now.
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Showing()) return VclHost::ApplyPendingIcon();
+}
+
+void VclHost::ApplyPendingIcon() {
+  if (!PendingIcon().valid()) return;
+  QIcon icon;
+  for (const QImage& picture : PendingIcon().get()) icon.addPixmap(QPixmap::fromImage(picture));
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
@@ -456,7 +491,39 @@ void TApplication::ShowException(const std::exception& E) {
   boxes.erase(std::remove(boxes.begin(), boxes.end(), &box), boxes.end());
 }
 
+namespace {
+
+// Joined at the latest when the program ends (a program may end without DoneApplication).
+struct JoinedThread {
+  std::thread Thread;
+  ~JoinedThread() {
+    if (Thread.joinable()) Thread.join();
+  }
+};
+JoinedThread FontWarmUp;
+
+}  // namespace
+
+void VclHost::WarmUpFonts() {
+  // Reading the system's font configuration is the slowest part of the first text drawn
+  // (9 ms here); a thread of its own does it while the windows are built, and Qt's own calls
+  // into fontconfig then find it done (fontconfig is thread-safe: a caller that comes first
+  // reads the configuration itself). Not before the application object exists: the
+  // platform's start-up changes the environment that fontconfig reads.
+  if (FontWarmUp.Thread.joinable()) return;
+  try {
+    FontWarmUp.Thread = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+  }
+}
+
+void VclHost::WaitForFonts() {
+  if (FontWarmUp.Thread.joinable()) FontWarmUp.Thread.join();
+}
+
 void DoneApplication() {
+  VclHost::WaitForFonts();
+  if (PendingIcon().valid()) PendingIcon().wait();
   QToolTip::hideText();
   Application->DestroyComponents();
 }

@@ -115,6 +115,7 @@ class TApplication : public TComponent {
   void SetDesktopNames(const std::string& WindowClass, const std::string& DesktopEntry);
   // The icon every window shows, from picture files of one icon in several sizes; a file
   // that is missing or unreadable is left out, and with none the windows keep the default.
+  // The files are read in the background; the windows have the icon from their first show.
   void SetIcon(const std::vector<std::string>& FileNames);
 
   template <class T>

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -117,6 +118,32 @@ void Paint(CanvasSurface& s, const QRect& bounds, Fn&& draw) {
   if (s.Changed) s.Changed(clip.boundingRect());
 }
 
+// A copy of the same size between images of one 32-bit format, as plain rows of pixels,
+// rectangle by rectangle of the clip: QPainter would blend it span by span (a window's
+// background under its controls is hundreds of spans, which it hands to threads of its own).
+// False when the copy is not of that kind.
+bool CopyPixels(CanvasSurface& s, const QRect& Dest, const QImage& Source, const QRect& From) {
+  QImage* image = s.Target ? s.Target() : nullptr;
+  if (!image || image->isNull() || Dest.size() != From.size()) return false;
+  if (image->format() != Source.format() || image->depth() != 32) return false;
+  const QPoint origin = s.Origin ? s.Origin() : QPoint();
+  const QRect to = Dest.translated(origin);
+  // Pixels outside the source read as nothing drawn.
+  const QRect readable = From & Source.rect();
+  const QRegion clip =
+      s.EffectiveClip() & QRegion(readable.translated(to.topLeft() - From.topLeft()));
+  if (clip.isEmpty()) return true;
+  const QPoint shift = From.topLeft() - to.topLeft();
+  for (const QRect& r : clip) {
+    const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(image->scanLine(y) + r.left() * 4,
+                  Source.constScanLine(y + shift.y()) + (r.left() + shift.x()) * 4, bytes);
+  }
+  if (s.Changed) s.Changed(clip.boundingRect());
+  return true;
+}
+
 }  // namespace
 
 TCanvas::TCanvas() : FSurface(std::make_unique<CanvasSurface>()) {}
@@ -197,6 +224,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
   const QImage piece = target == srcImage ? srcImage->copy(from) : QImage();
   const QImage& source = piece.isNull() ? *srcImage : piece;
   const QRect sourceArea = piece.isNull() ? from : piece.rect();
+  if (CopyPixels(*FSurface, ToQRect(Dest), source, sourceArea)) return;
   Paint(*FSurface, ToQRect(Dest), [&](QPainter& p) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())

@@ -256,6 +256,7 @@ void VclHost::PointerMoved(TPoint Screen, TShiftState Shift) {
     Deliver(target, [&](TControl* c) { c->MouseMove(Shift | FHeld, local.X, local.Y); });
   }
   UpdateHover(Screen);
+  if (FHeld) UpdateHoverPoll();
 }
 
 namespace {
@@ -294,6 +295,7 @@ void VclHost::PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shi
   }
   FCapture = target;
   FHeld |= ButtonFlag(Button);
+  UpdateHoverPoll();
   const TPoint local = target->ScreenToClient(Screen);
   Deliver(target, [&](TControl* c) { c->MouseDown(Button, Shift | FHeld, local.X, local.Y); });
 }
@@ -307,6 +309,7 @@ void VclHost::PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Sh
   TControl* target = FCapture;
   FHeld &= ~ButtonFlag(Button);
   if (!FHeld) FCapture = nullptr;
+  UpdateHoverPoll();
   if (target && !target->Destroying()) {
     const TPoint local = target->ScreenToClient(Screen);
     if (Button == mbLeft && target->ClientRect().Contains(local))
@@ -429,16 +432,39 @@ void VclHost::ScheduleHint() {
   });
 }
 
+namespace {
+
+QTimer* HoverPoll = nullptr;
+
+}  // namespace
+
 void VclHost::StartHoverPoll() {
-  static QTimer* poll = nullptr;
-  if (poll || !QCoreApplication::instance()) return;
-  // Leaving a window with a button held, or for another program's window, sends no event
-  // that tells which control the pointer left; a look at the cursor now and then does.
-  poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, [] {
+  if (HoverPoll || !QCoreApplication::instance()) return;
+  HoverPoll = new QTimer(QCoreApplication::instance());
+  QObject::connect(HoverPoll, &QTimer::timeout, [] {
     if (!UsesFakeCursor() && !FMoveForm) UpdateHover(CursorPos());
+    UpdateHoverPoll();
   });
-  poll->start(50);
+}
+
+bool VclHost::HoverPollNeeded() {
+  if (UsesFakeCursor() || FMoveForm) return false;
+  // A modal form keeps every event from the other windows, enter and leave included.
+  for (const TForm* f : ::Screen->FForms)
+    if (f->Modal() && f->Showing()) return true;
+  // With a button held Qt sends moves but no enter or leave, so leaving one of the program's
+  // windows for another program's window goes unseen. Only looked at while the pointer is
+  // over one of them: outside, the moves of the held button bring it back.
+  return FHeld && FormAt(CursorPos());
+}
+
+void VclHost::UpdateHoverPoll() {
+  if (!HoverPoll) return;
+  // Everything else is told by Qt's own events: a program at rest is not woken.
+  if (!HoverPollNeeded())
+    HoverPoll->stop();
+  else if (!HoverPoll->isActive())
+    HoverPoll->start(50);
 }
 
 // ---- keys ---------------------------------------------------------------------------------

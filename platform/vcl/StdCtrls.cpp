@@ -83,6 +83,12 @@ void TNativeControl::SetParent(TWinControl* AParent) {
   TWinControl::SetParent(AParent);
   TForm* form = RootOf(this);
   if (!form || !form->Window().Widget) return;
+  if (FNative->Widget || form->Visible()) MakeWidget();
+}
+
+void TNativeControl::MakeWidget() {
+  TForm* form = RootOf(this);
+  if (!form || !form->Window().Widget) return;
   if (!FNative->Widget) {
     CreateWidget();
     VclHost::SetNative(this, FNative->Widget);
@@ -92,12 +98,24 @@ void TNativeControl::SetParent(TWinControl* AParent) {
   SyncWidget();
 }
 
+void MakeNativeWidgets(TWinControl* W) {
+  for (int i = 0; i < W->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(W->Controls(i));
+    if (!child) continue;
+    if (auto* native = dynamic_cast<TNativeControl*>(child)) native->MakeWidget();
+    MakeNativeWidgets(child);
+  }
+}
+
 void TNativeControl::SyncWidget() {
   QWidget* w = FNative->Widget;
   if (!w) return;
   const TPoint o = FormOrigin();
   w->setGeometry(o.X, o.Y, Width(), Height());
   w->setEnabled(Enabled());
+  // A control that is no tab stop takes the focus only when clicked, and so is not given it
+  // when its window comes up (an edit box would blink its caret from the start).
+  w->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   w->setFont(ToQFont(Font()));
   QPalette pal = w->palette();
   pal.setColor(QPalette::Base, ToQColor(Color()));

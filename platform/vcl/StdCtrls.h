@@ -31,6 +31,9 @@ class TLabel : public TGraphicControl {
 
 struct NativeWidget;
 
+// Makes the widgets of every native control on W and below (before W's form is first shown).
+void MakeNativeWidgets(TWinControl* W);
+
 // Base of the controls that are Qt widgets: keeps the widget's place, visibility, enabled
 // state and font in step with the control.
 class TNativeControl : public TWinControl {
@@ -38,6 +41,10 @@ class TNativeControl : public TWinControl {
   explicit TNativeControl(TComponent* AOwner);
   ~TNativeControl() override;
   void SetParent(TWinControl* AParent) override;
+  // Makes the widget, if it is not made yet, in the control's form. The widget of a control
+  // on a hidden form is made when the form is first shown: making Qt's first widget brings in
+  // its styles and fonts, which need not hold up the building of the window.
+  void MakeWidget();
 
  protected:
   void BoundsChanged(bool Resized) override;

@@ -426,3 +426,73 @@ TEST(Fonts, SizeInPointsAndHeightInPixelsAgreeAt96Dpi) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture whose every pixel has a colour of its own.
+void Paint4x3(TBitmap& Bmp) {
+  Bmp.SetSize(4, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      Bmp.Canvas().Brush().Color = RGB(10 + x, 20 + y, 30);
+      Bmp.Canvas().FillRect(Rect(x, y, x + 1, y + 1));
+    }
+}
+
+TColor Of4x3(int X, int Y) {
+  return RGB(10 + X, 20 + Y, 30);
+}
+
+}  // namespace
+
+TEST(Canvas, CopyRectCopiesPixelForPixelWithinTheClipOnly) {
+  TBitmap src;
+  Paint4x3(src);
+  struct Case {
+    const char* what;
+    TRect dest, from;
+    bool exclude;  // the pixel (2, 2) of the target left out of the clip
+  } cases[] = {
+      {"whole", Bounds(1, 1, 4, 3), Rect(0, 0, 4, 3), false},
+      {"with a pixel excluded", Bounds(1, 1, 4, 3), Rect(0, 0, 4, 3), true},
+      {"source partly outside", Bounds(0, 0, 4, 3), Rect(2, 1, 6, 4), false},
+      {"cut by the target's edge", Bounds(4, 3, 4, 3), Rect(0, 0, 4, 3), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBitmap dst;
+    dst.SetSize(6, 5);
+    dst.Canvas().Brush().Color = RGB(0, 0, 0);
+    dst.Canvas().FillRect(Rect(0, 0, 6, 5));
+    if (c.exclude) dst.Canvas().ExcludeClipRect(2, 2, 3, 3);
+    dst.Canvas().CopyRect(c.dest, src.Canvas(), c.from);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const int sx = x - c.dest.Left + c.from.Left, sy = y - c.dest.Top + c.from.Top;
+        const bool inside =
+            c.dest.Contains({x, y}) && sx < 4 && sy < 3 && !(c.exclude && x == 2 && y == 2);
+        EXPECT_EQ(dst.Canvas().Pixel(x, y), inside ? Of4x3(sx, sy) : RGB(0, 0, 0))
+            << "at " << x << ", " << y;
+      }
+  }
+}
+
+TEST(Canvas, CopyRectWithinOnePictureReadsThePixelsAsTheyWereBefore) {
+  TBitmap bmp;
+  Paint4x3(bmp);
+  bmp.Canvas().CopyRect(Bounds(1, 0, 3, 3), bmp.Canvas(), Rect(0, 0, 3, 3));
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(bmp.Canvas().Pixel(0, y), Of4x3(0, y));
+    for (int x = 1; x < 4; ++x) EXPECT_EQ(bmp.Canvas().Pixel(x, y), Of4x3(x - 1, y));
+  }
+}
+
+TEST(Canvas, CopyRectStretchesToADestinationOfAnotherSize) {
+  TBitmap src;
+  Paint4x3(src);
+  TBitmap dst;
+  dst.SetSize(8, 6);
+  dst.Canvas().CopyRect(Rect(0, 0, 8, 6), src.Canvas(), Rect(0, 0, 4, 3));
+  EXPECT_EQ(dst.Canvas().Pixel(0, 0), Of4x3(0, 0));
+  EXPECT_EQ(dst.Canvas().Pixel(7, 5), Of4x3(3, 2));
+}

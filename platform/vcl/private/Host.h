@@ -21,7 +21,6 @@ struct FormWindow {
   TForm* Form = nullptr;
   QPointer<QWidget> Widget;
   QImage BackBuffer;  // the client area, one pixel per pixel
-  bool EverPainted = false;
 };
 
 class VclHost {
@@ -66,7 +65,18 @@ class VclHost {
   static TForm* FormAt(TPoint Screen);
   static TControl* ControlAt(TWinControl* Parent, TPoint Client, bool AllowDisabled);
   static void UpdateCursorShape();
+  // The look at the cursor for what Qt's events do not tell: made at start, run only while
+  // needed; UpdateHoverPoll starts or stops it after whatever may change that.
   static void StartHoverPoll();
+  // Reads the font configuration on a thread of its own; WaitForFonts is called before the
+  // first window is shown, where fonts are needed.
+  static void WarmUpFonts();
+  static void WaitForFonts();
+  // Gives the application the icon TApplication::SetIcon has been reading, before a window
+  // is first shown.
+  static void ApplyPendingIcon();
+  static bool HoverPollNeeded();
+  static void UpdateHoverPoll();
 
   static bool RussianLayout;
 
@@ -91,4 +101,3 @@ class VclHost {
   static std::optional<TPoint> FFakeCursor;
   static TShiftState FLastKeyShift;
 };
-
