@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "app/UnitSTApxGls.h"
 #include "elements/TableLayout.h"
 #include "elements/VyrPTMConst.h"
 #include "platform/vcl/CodePage1251.h"
@@ -274,7 +275,27 @@ void TFormPTMend::VyrChemElementsMouseLeave(TObject*) {
     label->SetCaption("");
 }
 
-void TFormPTMend::VyrChemElementsMouseClick(TObject*) {}
+// The hourglass covers the article window's creation; the modal loop shows the normal pointer
+// while the article is read. Whatever escapes the showing, the window goes and the pointer the
+// user had comes back: a window left behind would live, hidden, until the program ends.
+void TFormPTMend::VyrChemElementsMouseClick(TObject* Sender) {
+  auto* cell = dynamic_cast<TVyrChemElement*>(Sender);
+  if (!cell) return;
+  const TCursor saved = Screen->Cursor();
+  Screen->SetCursor(crHourGlass);
+  TFormSTApxGls* article = nullptr;
+  try {
+    article = CreateComponent<TFormSTApxGls>(Application);
+    article->ElementNumber = cell->ElementNumber();
+    article->ShowModal();
+  } catch (...) {
+    if (article) article->Release();
+    Screen->SetCursor(saved);
+    throw;
+  }
+  article->Release();
+  Screen->SetCursor(saved);
+}
 
 // ---- search and family highlighting -------------------------------------------------------
 

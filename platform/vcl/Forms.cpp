@@ -17,12 +17,14 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <fontconfig/fontconfig.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -96,6 +98,10 @@ class FormWidget : public QWidget {
   }
   void mouseMoveEvent(QMouseEvent* E) override {
     VclHost::PointerMoved(ScreenPos(E), ShiftOfModifiers(E->modifiers()));
+  }
+  void wheelEvent(QWheelEvent* E) override {
+    const QPoint p = E->globalPosition().toPoint();
+    VclHost::PointerWheel({p.x(), p.y()}, E->angleDelta().y(), ShiftOfModifiers(E->modifiers()));
   }
   void leaveEvent(QEvent*) override {
     if (!VclHost::UsesFakeCursor()) VclHost::UpdateHover(VclHost::CursorPos());
@@ -329,6 +335,11 @@ TModalResult TForm::ShowModal() {
   if (QWidget* w = FWindow->Widget) w->setWindowModality(Qt::NonModal);
   FModal = false;
   VclHost::UpdateHoverPoll();
+  // A form released while this one was up (an earlier modal form, say) is gone by now.
+  auto& forms = Screen->FForms;
+  std::erase_if(disabled, [&forms](TForm* f) {
+    return std::find(forms.begin(), forms.end(), f) == forms.end() || f->Destroying();
+  });
   for (TForm* f : disabled) f->SetEnabled(true);
   Screen->SetCursor(saved);
   // The window that was in use before comes back to the front.

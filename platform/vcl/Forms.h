@@ -19,6 +19,11 @@ constexpr TModalResult mrCancel = 2;
 
 struct FormWindow;
 
+// A turn of the mouse wheel over a form: WheelDelta is 120 for one notch away from the user;
+// MousePos is the pointer on the screen.
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+
 // A top-level window. Its client area is a back buffer that the paint cycle draws the
 // controls into; the window shows the back buffer.
 class TForm : public TWinControl {
@@ -67,6 +72,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
+  // The wheel turned with the pointer anywhere over the form, unless the form is disabled.
+  TMouseWheelEvent OnMouseWheel;
 
   FormWindow& Window() { return *FWindow; }
 

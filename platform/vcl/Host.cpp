@@ -319,6 +319,15 @@ void VclHost::PointerReleased(TPoint Screen, TMouseButton Button, TShiftState Sh
   UpdateHover(Screen);
 }
 
+void VclHost::PointerWheel(TPoint Screen, int Delta, TShiftState Shift) {
+  if (FMoveForm || Delta == 0) return;
+  TForm* f = FormAt(Screen);
+  // A form disabled under a modal one takes no wheel, as it takes no press.
+  if (!f || !f->Enabled() || !f->OnMouseWheel) return;
+  bool handled = false;
+  Deliver(f, [&](TControl*) { f->OnMouseWheel(f, Shift | FHeld, Delta, Screen, handled); });
+}
+
 void VclHost::StartWindowMove(TForm* F, TPoint Screen) {
   FCapture = nullptr;
   FHeld = 0;

@@ -19,10 +19,22 @@ QImage ArticleBackground() {
   VLine(p, 0, kStripHeight, h - 1, kGreen);
   HLine(p, 0, w - 1, h - 1, kGreen);
 
-  // A frame one pixel outside the page view.
+  // The title strip casts a faint shadow on the band below it, as far as the inner rule.
   const int right = kInnerRule.x();
+  const double shadow[] = {0.16, 0.08, 0.03};
+  for (int i = 0; i < 3; ++i)
+    HLine(p, 1, right - 1, kStripHeight + i, Mix(kCream, kGreenDeep, shadow[i]));
+
+  // The page lies in a green frame one pixel outside the view, set off from the cream by a
+  // soft line outside that, as the main window's panel is. The page itself is white, like
+  // an article's ground, so nothing changes colour when the article appears.
+  p.fillRect(kView, kWhite);
   const QRect frame(kView.left() - 1, kView.top() - 1, right - kView.left() + 1,
                     kView.height() + 2);
+  const QRect halo = frame.adjusted(-1, -1, 1, 1);
+  HLine(p, halo.left(), right - 1, halo.top(), kPanelEdge);
+  HLine(p, halo.left(), right - 1, halo.bottom(), kPanelEdge);
+  VLine(p, halo.left(), halo.top(), halo.bottom(), kPanelEdge);
   Frame(p, frame, kGreen);
   p.end();
   return image;

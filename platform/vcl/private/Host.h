@@ -55,6 +55,8 @@ class VclHost {
   static void FormActivated(TForm* F, bool Active);
   static void StartWindowMove(TForm* F, TPoint Screen);
   static bool WindowMoving() { return FMoveForm != nullptr; }
+  // A wheel turn goes to the form under the pointer, as Delta in 120ths of a notch.
+  static void PointerWheel(TPoint Screen, int Delta, TShiftState Shift);
 
   static TPoint CursorPos();
   static void SetFakeCursor(std::optional<TPoint> P) { FFakeCursor = P; }

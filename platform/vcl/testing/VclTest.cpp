@@ -63,6 +63,10 @@ void Release(TMouseButton Button, TShiftState Shift) {
   VclHost::PointerReleased(Pointer(), Button, Shift);
 }
 
+void Wheel(int Delta, TShiftState Shift) {
+  VclHost::PointerWheel(Pointer(), Delta, Shift);
+}
+
 void ClickAt(TControl* Control, int X, int Y) {
   MoveTo(Control, X, Y);
   Press();

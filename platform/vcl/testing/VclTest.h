@@ -24,6 +24,8 @@ TPoint Cursor();
 void Press(TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void Release(TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void ClickAt(TControl* Control, int X, int Y);
+// Turns the wheel where the pointer is: 120 is one notch away from the user.
+void Wheel(int Delta, TShiftState Shift = 0);
 
 // Qt's codes of the keys tests press that type no letter.
 constexpr int KeyEscape = 0x01000000;

@@ -1,0 +1,355 @@
+// The article window on its own: its layout and creation, what it shows for each kind of row,
+// the image references, the scroller bound to the page, the drag strip, the keys and the wheel.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ArticleFixture.h"
+#include "app/AppSettings.h"
+#include "platform/vcl/CodePage1251.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/testing/VclTest.h"
+#include "store/ArticleDatabase.h"
+#include "store/PaswFunc.h"
+#include "tools/pelorin-db/DatabaseMaintenance.h"
+
+namespace articletest {
+namespace {
+
+// ---- layout and creation -------------------------------------------------------------------
+
+TEST_F(ArticleWindow, StacksItsControlsAsStored) {
+  Open(Hydrogen);
+  std::vector<std::string> names;
+  for (int i = 0; i < Form->ControlCount(); ++i) names.push_back(Form->Controls(i)->Name());
+  const std::vector<std::string> expected = {
+      "Image_Fon",         "Label_Caption", "Label_ForMoveWindow", "MMIB_Close",
+      "WBrowser_STApxGls", "MMIB_VLine_",   "MMSCRL_STApxGls",     "MMIB_VLine"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(ArticleWindow, IsSetUpByItsCreation) {
+  Open(Hydrogen);
+  EXPECT_EQ(Form->BorderStyle(), bsNone);
+  EXPECT_EQ(Form->ClientWidth(), 640);
+  EXPECT_EQ(Form->ClientHeight(), 480);
+  EXPECT_TRUE(Form->KeyPreview());
+  EXPECT_EQ(Form->Position(), poMainFormCenter);
+  EXPECT_EQ(Form->Caption(), "ПЕЛОРИН");
+  EXPECT_EQ(Form->Image_Fon->Picture().Width(), 640);
+  EXPECT_EQ(Form->Image_Fon->Picture().Height(), 480);
+  EXPECT_EQ(Form->Label_Caption->BoundsRect(), Bounds(4, 3, 610, 18));
+  EXPECT_EQ(Form->Label_Caption->Font().Color(), clWhite);
+  EXPECT_EQ(Form->Label_Caption->Font().Height(), -13);
+  EXPECT_TRUE(Form->Label_Caption->Transparent());
+  EXPECT_EQ(Form->Label_ForMoveWindow->BoundsRect(), Bounds(0, 0, 616, 21));
+  EXPECT_EQ(Form->Label_ForMoveWindow->Caption(), "");
+  EXPECT_EQ(Form->MMIB_Close->BoundsRect(), Bounds(620, 4, 17, 15));
+  EXPECT_EQ(Form->MMIB_Close->Hint(), "Закрыть");
+  // The rules take their size from their pictures and show the disabled slice.
+  for (TVyrMMImageButton* rule : {Form->MMIB_VLine_, Form->MMIB_VLine}) {
+    EXPECT_FALSE(rule->Enabled()) << rule->Name();
+    EXPECT_EQ(rule->ButtonState(), 3) << rule->Name();
+  }
+  EXPECT_EQ(Form->MMIB_VLine_->BoundsRect(), Bounds(621, 22, 1, 480));
+  EXPECT_EQ(Form->MMIB_VLine->BoundsRect(), Bounds(639, 0, 1, 480));
+
+  TVyrMMScroller* s = Form->MMSCRL_STApxGls;
+  EXPECT_EQ(s->BoundsRect(), Bounds(622, 22, 17, 457));
+  EXPECT_TRUE(s->ScrollType());
+  EXPECT_EQ(s->ColorBorder(), clWhite);
+  EXPECT_EQ(s->ColorBody(), clWhite);
+  EXPECT_EQ(s->PictureUpFileName(), Folder->Path() + "data/vup.bmp");
+  EXPECT_EQ(s->PictureBegFileName(), Folder->Path() + "data/vbeg.bmp");
+  EXPECT_EQ(s->PictureDownFileName(), Folder->Path() + "data/vdown.bmp");
+  EXPECT_EQ(Form->WBrowser_STApxGls->WebScroller(), s);
+
+  TSTDWebBrowser* view = Form->WBrowser_STApxGls;
+  EXPECT_EQ(view->BoundsRect(), Bounds(7, 32, 633, 440));
+  EXPECT_FALSE(view->Enabled());
+  EXPECT_EQ(view->ScalingFlags(), TScalingFlags{sfLeft | sfTop | sfWidth | sfHeight | sfFont});
+  // Until the article is written, the page stays hidden and the scroller off.
+  EXPECT_FALSE(view->BrowserVisible());
+  EXPECT_FALSE(s->Enabled());
+}
+
+TEST_F(ArticleWindow, ShowsTheArticleOfElementOneWithItsTitleAndPicture) {
+  Open(Hydrogen);
+  EXPECT_EQ(Form->Label_Caption->Caption(), std::string("Химический элемент. ") + HydrogenName);
+  EXPECT_EQ(Form->WBrowser_STApxGls->HTMLFileName(), Folder->Path() + "Blank.html");
+  Settle();
+  EXPECT_TRUE(Form->WBrowser_STApxGls->BrowserVisible());
+  EXPECT_EQ(Form->ArticleText(), ReplaceAll(PlainArticle(Hydrogen), "#[PathElementIMG]",
+                                            ImageFolderReference(Folder->Path())));
+  vcltest::PaintAll();
+  // The picture from elem/ is drawn at the top left of the page, although the program
+  // folder's name holds a space, Cyrillic letters, "#", "%41" and "&amp;".
+  EXPECT_EQ(vcltest::PixelOf(Form->WBrowser_STApxGls, 30, 20), PictureColour);
+  EXPECT_EQ(vcltest::PixelOf(Form->WBrowser_STApxGls, 200, 300), clWhite);
+}
+
+TEST_F(ArticleWindow, ShowsWhatEachKindOfRowHolds) {
+  const struct {
+    int Number;
+    const char* Title;
+    std::string Written;
+  } cases[] = {
+      {NoRecord, "", ""},
+      {NullRow, "", ""},
+      {NullName, "", PlainArticle(NullName)},
+      {OutsideTable, "", PlainArticle(OutsideTable)},
+      {0, "", ""},
+      {-1, "", ""},
+      {NoMarker, "Химический элемент. Бериллий", PlainArticle(NoMarker)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("element " + std::to_string(c.Number));
+    Open(c.Number);
+    EXPECT_EQ(Form->Label_Caption->Caption(), c.Title);
+    Settle();
+    EXPECT_EQ(Form->ArticleText(), c.Written);
+    // An empty page is still written and shown.
+    EXPECT_TRUE(Form->WBrowser_STApxGls->BrowserVisible());
+    EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
+    Form->Free();
+    Form = nullptr;
+  }
+}
+
+TEST_F(ArticleWindow, ReplacesEveryMarkerLeftToRightAndTurnsTheTextIntoUtf8) {
+  Open(ManyMarkers);
+  Settle();
+  const std::string folder = ImageFolderReference(Folder->Path());
+  const std::string expected =
+      "<html><head><title>t</title></head><body style=\"margin: 0\">"
+      "<p>Рисунки: <img src=\"" +
+      folder + "red.png\"> и <img src='" + folder + "red.png'>, папка " + folder + folder +
+      ".</p></body></html>";
+  EXPECT_EQ(Form->ArticleText(), expected);
+  vcltest::PaintAll();
+}
+
+TEST_F(ArticleWindow, ImageFolderReferenceEscapesWhatAUrlOrAnAttributeWouldMisread) {
+  const struct {
+    const char* Folder;
+    const char* Reference;
+  } cases[] = {
+      {"/", "file:///elem/"},
+      {"/opt/pelorin/", "file:///opt/pelorin/elem/"},
+      {"/home/a b/", "file:///home/a%20b/elem/"},
+      {"/Пелорин/", "file:///%D0%9F%D0%B5%D0%BB%D0%BE%D1%80%D0%B8%D0%BD/elem/"},
+      {"/#1/", "file:///%231/elem/"},
+      {"/%41/", "file:///%2541/elem/"},
+      {"/a&amp;b/", "file:///a%26amp%3Bb/elem/"},
+      {"/q\"'<>?/", "file:///q%22%27%3C%3E%3F/elem/"},
+      {"/-._~/", "file:///-._~/elem/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ImageFolderReference(c.Folder), c.Reference) << c.Folder;
+}
+
+TEST_F(ArticleWindow, WithoutTheBlankPageWritesNothingAndStaysHidden) {
+  ProgramFolder bare(ProgramFolder::WithoutBlankPage);
+  AppDir = bare.Path();
+  ClearArticleDatabaseReferences();
+  OpenArticleDatabase();
+  Open(Hydrogen);
+  EXPECT_EQ(Form->Label_Caption->Caption(), std::string("Химический элемент. ") + HydrogenName);
+  for (int i = 0; i < 10; ++i) Settle();
+  EXPECT_FALSE(Form->WBrowser_STApxGls->BrowserVisible());
+  // The article was never unscrambled, let alone written.
+  EXPECT_EQ(Form->ArticleText(), ScrambleText(Utf8ToCp1251(PlainArticle(Hydrogen))));
+  EXPECT_FALSE(Form->MMSCRL_STApxGls->Enabled());
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
+  Form->Free();
+  Form = nullptr;
+}
+
+// ---- the scroller and the page ---------------------------------------------------------------
+
+TEST_F(ArticleWindow, AShortPageLeavesTheScrollerOff) {
+  Open(Hydrogen);
+  Settle();
+  EXPECT_FALSE(Form->MMSCRL_STApxGls->Enabled());
+}
+
+TEST_F(ArticleWindow, ATallPageBindsTheScrollerToItsHeight) {
+  Open(TallPage);
+  Settle();
+  TVyrMMScroller* s = Form->MMSCRL_STApxGls;
+  ASSERT_TRUE(s->Enabled());
+  EXPECT_EQ(PageScrollHeight(Form), 1000);
+  EXPECT_EQ(s->Min(), 0);
+  EXPECT_EQ(s->Max(), 1000 - 440);
+  EXPECT_EQ(s->SmallJump(), 20);
+  EXPECT_EQ(s->LargeJump(), 420);
+  EXPECT_EQ(s->Pos(), 0);
+}
+
+TEST_F(ArticleWindow, KeysAndTheWheelMoveTheScrollerAndThePageFollows) {
+  Open(TallPage);
+  Settle();
+  TVyrMMScroller* s = Form->MMSCRL_STApxGls;
+  ASSERT_TRUE(s->Enabled());
+  vcltest::MoveTo(Form, 300, 200);  // over the disabled view
+  struct Step {
+    const char* What;
+    int QtKey;  // 0: the wheel
+    int Wheel;
+    int Pos;
+  };
+  const Step steps[] = {
+      {"Down", 0x01000015, 0, 20},
+      {"Down", 0x01000015, 0, 40},
+      {"Up", 0x01000013, 0, 20},
+      {"Page Down", 0x01000017, 0, 440},
+      {"Page Down at the end", 0x01000017, 0, 560},
+      {"Page Up", 0x01000016, 0, 140},
+      {"Home", 0x01000010, 0, 0},
+      {"Up at the top", 0x01000013, 0, 0},
+      {"End", 0x01000011, 0, 560},
+      {"wheel towards the reader", 0, -120, 560},
+      {"wheel away from the reader", 0, 120, 540},
+      {"wheel two notches away", 0, 240, 500},
+      {"half a notch", 0, 60, 500},
+      {"another half", 0, 60, 480},
+      {"wheel three notches towards", 0, -360, 540},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    if (step.QtKey)
+      vcltest::KeyDown(step.QtKey);
+    else
+      vcltest::Wheel(step.Wheel);
+    EXPECT_EQ(s->Pos(), step.Pos);
+    EXPECT_EQ(PageScrollTop(Form), step.Pos);
+  }
+  EXPECT_TRUE(Form->Visible());
+}
+
+// What the reader sees follows the scroller: the band 300 pixels down the page comes up the
+// view as the page scrolls, drawn whole also where it is cut by the top of the view.
+TEST_F(ArticleWindow, ThePageDrawnFollowsTheScroller) {
+  Open(TallPage);
+  Settle();
+  TVyrMMScroller* s = Form->MMSCRL_STApxGls;
+  ASSERT_TRUE(s->Enabled());
+  TSTDWebBrowser* view = Form->WBrowser_STApxGls;
+  auto bandRows = [&] {
+    vcltest::PaintAll();
+    std::string rows;
+    for (int y = 0; y < view->Height(); ++y)
+      if (vcltest::PixelOf(view, 300, y) == PictureColour) rows += std::to_string(y) + " ";
+    return rows;
+  };
+  auto rows = [](int From, int To) {
+    std::string out;
+    for (int y = From; y < To; ++y) out += std::to_string(y) + " ";
+    return out;
+  };
+  EXPECT_EQ(bandRows(), rows(300, 340));
+  for (const int pos : {20, 290, 300, 320, 339, 560}) {
+    SCOPED_TRACE(pos);
+    s->SetPos(pos);
+    EXPECT_EQ(PageScrollTop(Form), pos);
+    EXPECT_EQ(bandRows(), rows(std::max(0, 300 - pos), std::max(0, 340 - pos)));
+  }
+}
+
+TEST_F(ArticleWindow, KeysAndTheWheelLeaveAShortPageAlone) {
+  Open(Hydrogen);
+  Settle();
+  vcltest::MoveTo(Form, 300, 200);
+  for (int key : {0x01000015, 0x01000017, 0x01000011}) vcltest::KeyDown(key);
+  vcltest::Wheel(-120);
+  EXPECT_EQ(Form->MMSCRL_STApxGls->Pos(), 0);
+  EXPECT_EQ(PageScrollTop(Form), 0);
+}
+
+TEST_F(ArticleWindow, TheScrollerArrowMovesThePage) {
+  Open(TallPage);
+  Settle();
+  vcltest::PaintAll();
+  TVyrMMScroller* s = Form->MMSCRL_STApxGls;
+  // The lower arrow sits at the foot of the scroller.
+  vcltest::MoveTo(s, 8, s->Height() - 8);
+  vcltest::Press();
+  vcltest::Release();
+  EXPECT_EQ(s->Pos(), 20);
+  EXPECT_EQ(PageScrollTop(Form), 20);
+}
+
+// ---- the title strip and closing ---------------------------------------------------------------
+
+TEST_F(ArticleWindow, TheTitleStripMovesTheWindowWithTheLeftButtonOnly) {
+  Open(Hydrogen);
+  Form->SetBounds(100, 80, 640, 480);
+  struct Case {
+    TMouseButton Button;
+    int DX, DY;
+  };
+  const Case cases[] = {{mbRight, 0, 0}, {mbMiddle, 0, 0}, {mbLeft, 35, 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Button);
+    const int left = Form->Left(), top = Form->Top();
+    vcltest::MoveTo(Form, 300, 10);
+    vcltest::Press(c.Button);
+    vcltest::MoveToScreen({left + 300 + 35, top + 10 + 22});
+    vcltest::Release(c.Button);
+    EXPECT_EQ(Form->Left(), left + c.DX);
+    EXPECT_EQ(Form->Top(), top + c.DY);
+  }
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
+}
+
+TEST_F(ArticleWindow, EscAndTheCloseButtonCloseIt) {
+  Open(Hydrogen);
+  Settle();
+  vcltest::KeyDown(vcltest::KeyEscape);
+  EXPECT_FALSE(Form->Visible());
+  Form->Free();
+  Open(Hydrogen);
+  vcltest::PaintAll();
+  vcltest::ClickAt(Form->MMIB_Close, 8, 7);
+  EXPECT_FALSE(Form->Visible());
+}
+
+TEST_F(ArticleWindow, OtherKeysDoNotCloseIt) {
+  Open(TallPage);
+  Settle();
+  for (int key : {vcltest::KeyReturn, vcltest::KeyBackspace, 0x41, 0x01000030 /* F1 */})
+    vcltest::KeyDown(key);
+  vcltest::TypeText("я");
+  EXPECT_TRUE(Form->Visible());
+}
+
+// A read that fails must not leave the shared recordset open: every later article would be
+// refused with "already open".
+TEST_F(ArticleWindow, AFailingReadLeavesTheRecordsetClosed) {
+  ClearArticleDatabaseReferences();
+  TempFolder broken("pelorin broken");
+  ADODB::CreateDatabase(ArticleDatabaseFile(broken.Path()), DatabasePassword());
+  {
+    auto db = PelorinDb::OpenDatabase(ArticleDatabaseFile(broken.Path()), DatabasePassword());
+    db->Execute("CREATE TABLE Elements(ElementID INTEGER PRIMARY KEY, ElementHTMLSource BLOB)");
+    db->Execute("INSERT INTO Elements VALUES(1, NULL)");
+    db->Close();
+  }
+  AppDir = broken.Path();
+  OpenArticleDatabase();
+  AppDir = Folder->Path();
+  std::vector<std::vector<std::string>> errors;
+  for (int i = 0; i < 2; ++i) {
+    Open(Hydrogen);
+    errors.push_back(vcltest::TakeErrors());
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_FALSE(ArticleRecordset->IsOpen());
+    Form->Free();
+    Form = nullptr;
+  }
+  ASSERT_EQ(errors[0].size(), 1u);
+  EXPECT_EQ(errors[1], errors[0]);
+}
+
+}  // namespace
+}  // namespace articletest
