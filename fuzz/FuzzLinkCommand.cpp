@@ -10,6 +10,7 @@
 #include "platform/com/ComObj.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "tests/support/LinkVocabulary.h"
 #include "webview/IEDocHostUIHandler.h"
 #include "webview/STDWebBrowser.h"
 
@@ -17,35 +18,8 @@ using fuzzsupport::Check;
 
 namespace {
 
-struct Command {
-  const char* Text;
-  const char* Type;
-  bool Argument;
-  bool Trimmed;
-};
-
-// The vocabulary once more, in the order the check looks for it.
-const Command Vocabulary[] = {
-    {"#[Changed]", "Changed", false, false},
-    {"#[ChangeVariantOfTest]", "ChangeVariantOfTest", false, false},
-    {"#[Lesson_", "Lesson", true, true},
-    {"#[LessonPart_", "LessonPart", true, true},
-    {"#[ResumeAsLessonPart]", "ResumeAsLessonPart", false, false},
-    {"#[TestAsLessonPart]", "TestAsLessonPart", false, false},
-    {"#[Statistics_", "Statistics", true, true},
-    {"#[Media_", "Media", true, false},
-    {"#[SoundIntro_", "SoundIntro", true, false},
-    {"#[MediaAVI_", "MediaAVI", true, false},
-    {"#[MediaSWF_", "MediaSWF", true, false},
-    {"#[ZC_", "ZC", true, false},
-    {"#[Glossary_", "Glossary", true, false},
-    {"#[Spravka_", "Spravka", true, false},
-    {"#[law_", "Law", true, false},
-    {"#[TestResult_", "TestResult", true, false},
-    {"#[GotoNextLessonPart]", "GotoNextLessonPart", false, false},
-    {"#[PeriodicalTM]", "PeriodicalTM", false, false},
-    {"#[KELDUSIN]", "KELDUSIN", false, false},
-};
+using Command = testsupport::LinkVocabularyRow;
+const auto& Vocabulary = testsupport::kLinkVocabulary;
 
 using Reports = std::vector<std::string>;  // "Type|Name" in the order reported
 

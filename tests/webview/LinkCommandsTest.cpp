@@ -9,6 +9,7 @@
 #include "ViewForm.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "tests/support/LinkVocabulary.h"
 
 namespace {
 
@@ -75,33 +76,8 @@ TEST_F(LinkCommands, SampleAddresses) {
 }
 
 TEST_F(LinkCommands, EveryCommandIsFoundByItsOwnRowAlone) {
-  struct Row {
-    const char* Text;
-    const char* Type;
-    bool Argument;
-    bool Trimmed;
-  };
-  const Row rows[] = {
-      {"#[Changed]", "Changed", false, false},
-      {"#[ChangeVariantOfTest]", "ChangeVariantOfTest", false, false},
-      {"#[Lesson_", "Lesson", true, true},
-      {"#[LessonPart_", "LessonPart", true, true},
-      {"#[ResumeAsLessonPart]", "ResumeAsLessonPart", false, false},
-      {"#[TestAsLessonPart]", "TestAsLessonPart", false, false},
-      {"#[Statistics_", "Statistics", true, true},
-      {"#[Media_", "Media", true, false},
-      {"#[SoundIntro_", "SoundIntro", true, false},
-      {"#[MediaAVI_", "MediaAVI", true, false},
-      {"#[MediaSWF_", "MediaSWF", true, false},
-      {"#[ZC_", "ZC", true, false},
-      {"#[Glossary_", "Glossary", true, false},
-      {"#[Spravka_", "Spravka", true, false},
-      {"#[law_", "Law", true, false},
-      {"#[TestResult_", "TestResult", true, false},
-      {"#[GotoNextLessonPart]", "GotoNextLessonPart", false, false},
-      {"#[PeriodicalTM]", "PeriodicalTM", false, false},
-      {"#[KELDUSIN]", "KELDUSIN", false, false},
-  };
+  using Row = testsupport::LinkVocabularyRow;
+  const auto& rows = testsupport::kLinkVocabulary;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Text);
     const std::string url =
