@@ -8,6 +8,15 @@
 #
 # Usage: article_test.sh PELORIN_EXECUTABLE bare|wm [SCREENSHOT_FOLDER] [REPEATS]
 set -euo pipefail
+
+# The single-instance claim is an abstract socket, and so is the X server's nearest way in: a
+# network namespace of its own, for the X server and the program alike, keeps both apart from
+# any other test's and from the user's own.
+if [ -z "${PELORIN_E2E_INNER:-}" ]; then
+  export PELORIN_E2E_INNER=1
+  if unshare -n true 2>/dev/null; then exec unshare -n bash "$0" "$@"
+  elif unshare -rn true 2>/dev/null; then exec unshare -rn bash "$0" "$@"; fi
+fi
 exe="$(readlink -f "$1")"
 mode="${2:-bare}"
 source_dir="$(dirname "$exe")"
@@ -38,15 +47,11 @@ mkdir -p "$appdir"
 cp -r "$source_dir/Pelorin" "$source_dir/data" "$source_dir/elem" "$source_dir/Blank.html" \
   "$source_dir/Pelorin.mdb" "$appdir/"
 
-# The single-instance claim is an abstract socket, which a network namespace of its own keeps
-# apart from any other test's instance running at the same time.
+# Already in a namespace of its own (above): the program runs as it is.
 isolate=()
-if unshare -n true 2>/dev/null; then isolate=(unshare -n)
-elif unshare -rn true 2>/dev/null; then isolate=(unshare -rn); fi
 
-# A display of our own: Xvfb picks a free number and tells it once it listens. Inside the
-# network namespace only its socket file reaches it; an X server of another test that took the
-# same number a moment before can leave that file gone, so the way in is tried before use.
+# A display of our own: Xvfb picks a free number and tells it once it listens. The way in is
+# tried before use, and a server that cannot be reached is replaced.
 for attempt in 1 2 3; do
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

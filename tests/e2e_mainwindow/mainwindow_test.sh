@@ -6,6 +6,15 @@
 #
 # Usage: mainwindow_test.sh PELORIN_EXECUTABLE [SCREENSHOT_FOLDER]
 set -euo pipefail
+
+# The single-instance claim is an abstract socket, and so is the X server's nearest way in: a
+# network namespace of its own, for the X server and the program alike, keeps both apart from
+# any other test's and from the user's own.
+if [ -z "${PELORIN_E2E_INNER:-}" ]; then
+  export PELORIN_E2E_INNER=1
+  if unshare -n true 2>/dev/null; then exec unshare -n bash "$0" "$@"
+  elif unshare -rn true 2>/dev/null; then exec unshare -rn bash "$0" "$@"; fi
+fi
 exe="$(readlink -f "$1")"
 appdir="$(dirname "$exe")"
 work="$(mktemp -d)"
@@ -41,11 +50,8 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
-# The single-instance claim is an abstract socket, which a network namespace of its own keeps
-# apart from any other test's instance running at the same time.
+# Already in a namespace of its own (above): the program runs as it is.
 isolate=()
-if unshare -n true 2>/dev/null; then isolate=(unshare -n)
-elif unshare -rn true 2>/dev/null; then isolate=(unshare -rn); fi
 
 "${isolate[@]}" "$exe" >"$work/pelorin.log" 2>&1 &
 pelorin=$!
