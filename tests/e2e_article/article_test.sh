@@ -47,24 +47,13 @@ mkdir -p "$appdir"
 cp -r "$source_dir/Pelorin" "$source_dir/data" "$source_dir/elem" "$source_dir/Blank.html" \
   "$source_dir/Pelorin.mdb" "$appdir/"
 
-# Already in a namespace of its own (above): the program runs as it is.
-isolate=()
 
-# A display of our own: Xvfb picks a free number and tells it once it listens. The way in is
-# tried before use, and a server that cannot be reached is replaced.
-for attempt in 1 2 3; do
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
-  "${isolate[@]}" xdpyinfo >/dev/null 2>&1 && break
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=""
-  [ "$attempt" = 3 ] && fail "no X server of our own could be reached on $DISPLAY"
-done
+# A display of our own: Xvfb picks a free number and tells it once it listens.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -78,7 +67,7 @@ if [ "$mode" = wm ]; then
   sleep 0.5
 fi
 
-"${isolate[@]}" "$appdir/Pelorin" >"$work/pelorin.log" 2>&1 &
+"$appdir/Pelorin" >"$work/pelorin.log" 2>&1 &
 pelorin=$!
 
 # Both windows are titled ПЕЛОРИН; the article window is the one of 640 x 480.

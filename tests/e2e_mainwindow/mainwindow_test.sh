@@ -50,10 +50,8 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
-# Already in a namespace of its own (above): the program runs as it is.
-isolate=()
 
-"${isolate[@]}" "$exe" >"$work/pelorin.log" 2>&1 &
+"$exe" >"$work/pelorin.log" 2>&1 &
 pelorin=$!
 for _ in $(seq 200); do
   win="$(xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null | head -n1 || true)"
