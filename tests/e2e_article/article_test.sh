@@ -47,7 +47,6 @@ mkdir -p "$appdir"
 cp -r "$source_dir/Pelorin" "$source_dir/data" "$source_dir/elem" "$source_dir/Blank.html" \
   "$source_dir/Pelorin.mdb" "$appdir/"
 
-
 # A display of our own: Xvfb picks a free number and tells it once it listens.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!

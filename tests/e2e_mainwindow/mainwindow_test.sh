@@ -50,7 +50,6 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
-
 "$exe" >"$work/pelorin.log" 2>&1 &
 pelorin=$!
 for _ in $(seq 200); do
