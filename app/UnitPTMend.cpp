@@ -237,7 +237,7 @@ void TFormPTMend::FormDestroy(TObject*) {
 // ---- window handling ----------------------------------------------------------------------
 
 void TFormPTMend::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
-  if (Key == 27) MMIB_CloseMMMouseClick(Sender);
+  if (Key == VK_ESCAPE) MMIB_CloseMMMouseClick(Sender);
 }
 
 // The window has no title bar: the strip along its top, left of the close button, moves it.

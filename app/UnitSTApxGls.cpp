@@ -16,15 +16,6 @@ namespace {
 constexpr const char* ImageFolderMarker = "#[PathElementIMG]";
 constexpr const char* TitlePrefix = "Химический элемент. ";
 
-// Virtual-key codes of the keys that scroll the article.
-constexpr std::uint16_t VK_ESCAPE = 27;
-constexpr std::uint16_t VK_PRIOR = 33;
-constexpr std::uint16_t VK_NEXT = 34;
-constexpr std::uint16_t VK_END = 35;
-constexpr std::uint16_t VK_HOME = 36;
-constexpr std::uint16_t VK_UP = 38;
-constexpr std::uint16_t VK_DOWN = 40;
-
 constexpr int WheelNotch = 120;  // one notch of a mouse wheel
 
 TFont MakeFont(const char* Name, int Height, TColor Color, int Charset) {

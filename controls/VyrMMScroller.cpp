@@ -8,15 +8,6 @@
 
 namespace {
 
-// Halves go to the even neighbour whatever rounding mode the process is left in.
-long long RoundHalfEven(double X) {
-  const double floor = std::floor(X);
-  const double rest = X - floor;
-  long long r = static_cast<long long>(floor);
-  if (rest > 0.5 || (rest == 0.5 && r % 2 != 0)) ++r;
-  return r;
-}
-
 // Jumps are unchecked, so a step from near either end of int must not wrap round.
 int Saturated(long long X) {
   if (X < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();

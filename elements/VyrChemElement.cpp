@@ -12,15 +12,6 @@ constexpr int CellMarginX = 3;
 constexpr int CellMarginY = 1;
 constexpr double MarkSizeFactor = 0.7;
 
-// Ties go to the even neighbour, as the platform's Round does: 10.5 points make 10, not 11.
-int RoundHalfEven(double Value) {
-  const double floor = std::floor(Value);
-  const double rest = Value - floor;
-  if (rest > 0.5) return static_cast<int>(floor) + 1;
-  if (rest < 0.5) return static_cast<int>(floor);
-  return std::fmod(floor, 2.0) == 0.0 ? static_cast<int>(floor) : static_cast<int>(floor) + 1;
-}
-
 bool InRange(int Value, int Low, int High) {
   return Value >= Low && Value <= High;
 }
@@ -28,7 +19,7 @@ bool InRange(int Value, int Low, int High) {
 }  // namespace
 
 int MarkFontSize(int CharsSize) {
-  return RoundHalfEven(CharsSize * MarkSizeFactor);
+  return static_cast<int>(RoundHalfEven(CharsSize * MarkSizeFactor));
 }
 
 TVyrChemElement::TVyrChemElement(TComponent* AOwner)

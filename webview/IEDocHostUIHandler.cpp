@@ -69,7 +69,7 @@ HRESULT TDocHostUIHandler::ResizeBorder(const void*, IUnknown*, bool) {
 HRESULT TDocHostUIHandler::TranslateAccelerator(const TMsg* Msg, const TGUID*, unsigned) {
   if (!Msg) return E_NOTIMPL;
   if (Msg->message != WM_KEYDOWN && Msg->message != WM_KEYUP) return E_NOTIMPL;
-  if (Msg->wParam != 116 && Msg->wParam != 27) return E_NOTIMPL;
+  if (Msg->wParam != VK_F5 && Msg->wParam != VK_ESCAPE) return E_NOTIMPL;
   // The window that holds the view handles these two keys: F5 must not reload an article
   // written into the page, and Esc closes the article window.
   for (HWND w = GetParent(Msg->hwnd); w; w = GetParent(w)) {

@@ -1,7 +1,5 @@
 #include "platform/vcl/Graphics.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -506,9 +504,4 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   FImage->Pixels = image.convertToFormat(QImage::Format_RGB32);
   FWidth = image.width();
   FHeight = image.height();
-}
-
-bool FileExists(const std::string& FileName) {
-  QFileInfo info(QString::fromStdString(FileName));
-  return info.exists() && info.isFile();
 }

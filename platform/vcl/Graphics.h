@@ -156,5 +156,3 @@ class TPicture {
  private:
   TBitmap FBitmap;
 };
-
-bool FileExists(const std::string& FileName);

@@ -474,7 +474,7 @@ namespace {
 // The keys that have a name rather than a place among the letters.
 std::uint16_t NamedKey(int K) {
   if (K >= Qt::Key_F1 && K <= Qt::Key_F24)
-    return static_cast<std::uint16_t>(112 + (K - Qt::Key_F1));
+    return static_cast<std::uint16_t>(VK_F1 + (K - Qt::Key_F1));
   switch (K) {
     case Qt::Key_Escape:
       return 27;
@@ -531,7 +531,7 @@ std::uint16_t NamedKey(int K) {
 
 // The number pad's keys, told apart from the main block's by Qt's keypad modifier.
 std::uint16_t KeypadKey(int K) {
-  if (K >= Qt::Key_0 && K <= Qt::Key_9) return static_cast<std::uint16_t>(0x60 + (K - Qt::Key_0));
+  if (K >= Qt::Key_0 && K <= Qt::Key_9) return static_cast<std::uint16_t>(VK_NUMPAD0 + (K - Qt::Key_0));
   switch (K) {
     case Qt::Key_Asterisk:
       return 0x6A;

@@ -1,9 +1,11 @@
 #include "platform/vcl/SysUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 
 #include <QString>
 
@@ -11,6 +13,19 @@ bool FileIsReadOnly(const std::string& FileName) {
   // Asked of the effective ids, the ones the write itself would be checked against.
   if (faccessat(AT_FDCWD, FileName.c_str(), W_OK, AT_EACCESS) == 0) return false;
   return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+bool FileExists(const std::string& FileName) {
+  struct stat st {};
+  return stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+long long RoundHalfEven(double Value) {
+  const double floor = std::floor(Value);
+  const double rest = Value - floor;
+  auto r = static_cast<long long>(floor);
+  if (rest > 0.5 || (rest == 0.5 && r % 2 != 0)) ++r;
+  return r;
 }
 
 std::string AnsiUpperCase(const std::string& S) {

@@ -40,6 +40,14 @@ std::string SysErrorMessage(int ErrorCode);
 // permission, or a file system mounted read-only.
 bool FileIsReadOnly(const std::string& FileName);
 
+// True when FileName names a regular file (following links); false for a folder, a device
+// or nothing there.
+bool FileExists(const std::string& FileName);
+
+// Rounds to the nearest whole number, ties to the even neighbour (10.5 gives 10, 11.5 gives
+// 12), as the platform's Round does, whatever rounding mode the process is left in.
+long long RoundHalfEven(double Value);
+
 // Upper-cases by the locale's rules (Cyrillic included: а..я and ё become А..Я and Ё).
 std::string AnsiUpperCase(const std::string& S);
 // Removes spaces and control characters at both ends.

@@ -6,21 +6,9 @@
 
 #include <cstdint>
 
-namespace keymap {
+#include "platform/vcl/Messages.h"
 
-// The punctuation keys of a US keyboard.
-constexpr std::uint16_t VK_OEM_1 = 0xBA;       // ;:
-constexpr std::uint16_t VK_OEM_PLUS = 0xBB;    // =+
-constexpr std::uint16_t VK_OEM_COMMA = 0xBC;   // ,<
-constexpr std::uint16_t VK_OEM_MINUS = 0xBD;   // -_
-constexpr std::uint16_t VK_OEM_PERIOD = 0xBE;  // .>
-constexpr std::uint16_t VK_OEM_2 = 0xBF;       // /?
-constexpr std::uint16_t VK_OEM_3 = 0xC0;       // `~
-constexpr std::uint16_t VK_OEM_4 = 0xDB;       // [{
-constexpr std::uint16_t VK_OEM_5 = 0xDC;       // backslash |
-constexpr std::uint16_t VK_OEM_6 = 0xDD;       // ]}
-constexpr std::uint16_t VK_OEM_7 = 0xDE;       // '"
-constexpr std::uint16_t VK_OEM_102 = 0xE2;     // the extra key beside the left Shift
+namespace keymap {
 
 // The key with this X key code (the kernel's evdev code + 8, as X servers and Wayland
 // compositors number keys), or 0 when it is no letter, digit or punctuation key.
