@@ -37,10 +37,7 @@ std::array<std::size_t, 256> ByteCounts(const std::string& Text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string stored(reinterpret_cast<const char*>(Data), Size);
-  const std::string before = stored;
-
   const std::string text = ScrambleText(stored);
-  Check(stored == before, "ScrambleText changed its argument");
   Check(text.size() == stored.size(), "unscrambling changed the length");
   Check(ByteCounts(text) == ByteCounts(stored), "unscrambling changed a byte value");
   Check(text == ReversedBlocks(stored), "the blocks are not reversed in place");

@@ -107,10 +107,28 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// A 4 x 2 bitmap: top row red, green, blue, white; bottom row all black.
+// The colours of the test pictures (0xRRGGBB), in the order of their colour tables.
+constexpr std::uint32_t Colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000};
+
+// The colour index of pixel (X, Y) of the 4 x 2 test picture, Y counted from the top. With
+// four bits a pixel or more: top row red, green, blue, white; bottom row all black. With one
+// bit only red and green, in a pattern that reads otherwise if the bits of a byte were taken
+// from the wrong end or the rows in the wrong order.
+int PixelIndex(int Bits, int X, int Y) {
+  if (Bits == 1) return (X == 0) == (Y == 0) ? 0 : 1;
+  return Y == 0 ? X : 4;
+}
+
+// The colour pixel (X, Y) of the test picture must load with. A 16-bit picture widens its five
+// and six bits of a channel by a shift, so full red and blue read as Full5, full green as Full6.
+TColor ColourAt(int Bits, int X, int Y, int Full5 = 255, int Full6 = 255) {
+  const std::uint32_t c = Colours[PixelIndex(Bits, X, Y)];
+  return RGB(c & 0xFF0000 ? Full5 : 0, c & 0x00FF00 ? Full6 : 0, c & 0x0000FF ? Full5 : 0);
+}
+
+// The 4 x 2 test picture with Bits bits a pixel, uncompressed, bottom-up.
 std::vector<std::uint8_t> MakeBmp(int Bits) {
   const int w = 4, h = 2;
-  const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000};
   const int paletteSize = Bits <= 8 ? (1 << Bits) : 0;
   const int stride = ((w * Bits + 31) / 32) * 4;
   const std::uint32_t offBits = 14 + 40 + 4 * static_cast<std::uint32_t>(paletteSize);
@@ -129,13 +147,12 @@ std::vector<std::uint8_t> MakeBmp(int Bits) {
   Put32(b, 2835);
   Put32(b, static_cast<std::uint32_t>(paletteSize));
   Put32(b, 0);
-  for (int i = 0; i < paletteSize; ++i) Put32(b, i < 5 ? colours[i] : 0);
-  auto index = [&](int x, int y) { return y == 0 ? x : 4; };  // y counted from the top
-  for (int row = h - 1; row >= 0; --row) {                    // bottom-up
+  for (int i = 0; i < paletteSize; ++i) Put32(b, i < 5 ? Colours[i] : 0);
+  for (int row = h - 1; row >= 0; --row) {  // bottom-up
     std::vector<std::uint8_t> line(static_cast<std::size_t>(stride), 0);
     for (int x = 0; x < w; ++x) {
-      const int i = index(x, row);
-      const std::uint32_t c = colours[i];
+      const int i = PixelIndex(Bits, x, row);
+      const std::uint32_t c = Colours[i];
       if (Bits == 24 || Bits == 32) {
         const int at = x * (Bits / 8);
         line[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(c);
@@ -179,9 +196,8 @@ std::vector<std::uint8_t> InfoHeaders(std::int32_t W, std::int32_t H, int Bits,
 }
 
 void PutPalette(std::vector<std::uint8_t>& b, int Entries, int EntrySize) {
-  const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000};
   for (int i = 0; i < Entries; ++i) {
-    const std::uint32_t c = i < 5 ? colours[i] : 0;
+    const std::uint32_t c = i < 5 ? Colours[i] : 0;
     b.push_back(static_cast<std::uint8_t>(c));
     b.push_back(static_cast<std::uint8_t>(c >> 8));
     b.push_back(static_cast<std::uint8_t>(c >> 16));
@@ -189,7 +205,7 @@ void PutPalette(std::vector<std::uint8_t>& b, int Entries, int EntrySize) {
   }
 }
 
-// The 4 x 2 picture of MakeBmp, run-length encoded with 8 or 4 bits a pixel.
+// The 4 x 2 picture of MakeBmp(8), run-length encoded with 8 or 4 bits a pixel.
 std::vector<std::uint8_t> MakeRle(int Bits) {
   const std::vector<std::uint8_t> stream =
       Bits == 8 ? std::vector<std::uint8_t>{4, 4, 0, 0,           // bottom row: four black
@@ -286,25 +302,13 @@ class BitmapDepths : public ::testing::TestWithParam<int> {};
 
 TEST_P(BitmapDepths, LoadWithTheirColours) {
   const int bits = GetParam();
-  std::vector<std::uint8_t> bytes = MakeBmp(bits);
-  if (bits == 1) {
-    // Two colours only: the top row's first pixel in the first, the rest in the second.
-    bytes = MakeBmp(1);
-  }
   TBitmap bmp;
-  bmp.LoadFromFile(WriteFile("d" + std::to_string(bits) + ".bmp", bytes));
+  bmp.LoadFromFile(WriteFile("d" + std::to_string(bits) + ".bmp", MakeBmp(bits)));
   ASSERT_EQ(bmp.Width(), 4);
   ASSERT_EQ(bmp.Height(), 2);
-  TCanvas& c = bmp.Canvas();
-  EXPECT_EQ(c.Pixel(0, 0), RGB(255, 0, 0));
-  if (bits > 1) {
-    EXPECT_EQ(c.Pixel(1, 0), RGB(0, 255, 0));
-    EXPECT_EQ(c.Pixel(2, 0), RGB(0, 0, 255));
-    EXPECT_EQ(c.Pixel(3, 0), RGB(255, 255, 255));
-    EXPECT_EQ(c.Pixel(0, 1), RGB(0, 0, 0));
-  } else {
-    EXPECT_EQ(c.Pixel(1, 0), RGB(0, 255, 0));
-  }
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(bmp.Canvas().Pixel(x, y), ColourAt(bits, x, y)) << "pixel " << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BitmapDepths, ::testing::Values(1, 4, 8, 24, 32));
@@ -344,13 +348,11 @@ TEST(Bitmaps, EveryCommonVariantLoadsWithItsColours) {
     // Five and six bits of a colour widen by a shift, as on the original platform.
     const bool wide = std::string(c.Name) != "bitfields-16";
     const int full5 = wide ? 255 : 248, full6 = wide ? 255 : 252;
-    EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(full5, 0, 0));
-    EXPECT_EQ(bmp.Canvas().Pixel(1, 0), RGB(0, full6, 0));
-    if (std::string(c.Name) != "os2-1") {
-      EXPECT_EQ(bmp.Canvas().Pixel(2, 0), RGB(0, 0, full5));
-      EXPECT_EQ(bmp.Canvas().Pixel(3, 0), RGB(full5, full6, full5));
-      EXPECT_EQ(bmp.Canvas().Pixel(0, 1), RGB(0, 0, 0));
-    }
+    const int bits = std::string(c.Name) == "os2-1" ? 1 : 8;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(bmp.Canvas().Pixel(x, y), ColourAt(bits, x, y, full5, full6))
+            << "pixel " << x << ", " << y;
   }
 }
 

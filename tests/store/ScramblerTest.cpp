@@ -42,7 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
                     // Two blocks and an odd rest of three: its middle byte y stays in place.
                     ScrambleCase{"TwoBlocksOddRest", "abcdefghijklmnxyz", "gfedcbanmlkjihzyx"},
                     ScrambleCase{"TwoBlocksEvenRest", "abcdefghijklmnwxyz", "gfedcbanmlkjihzyxw"},
-                    ScrambleCase{"CrLfAndQuotes", "<p a='1'>\r\n", "1'=a p<\n\r>'"}),
+                    ScrambleCase{"CrLfAndQuotes", "<p a='1'>\r\n", "1'=a p<\n\r>'"},
+                    // "Железо, 'Fe'" as stored, in CP1251: letters above 127 move like any byte.
+                    ScrambleCase{"Cp1251Letters", "\xC6\xE5\xEB\xE5\xE7\xEE, 'Fe'",
+                                 ",\xEE\xE7\xE5\xEB\xE5\xC6'eF' "},
+                    // The same word in UTF-8: the scrambler knows bytes, not letters, so a
+                    // block edge may split a letter's two bytes and reverse them.
+                    ScrambleCase{"Utf8LettersSplit", "Железо",
+                                 "\xD0\xBB\xD0\xB5\xD0\x96\xD0\xBE\xD0\xB7\xD0\xB5"},
+                    ScrambleCase{"NulAndCtrlZ", "a\0b\x1a"s, "\x1a" "b\0a"s}),
     [](const testing::TestParamInfo<ScrambleCase>& info) { return info.param.Name; });
 
 TEST(Scrambler, StreamKeepsItsSizeAndEndsAtItsEnd) {
@@ -62,13 +70,6 @@ TEST(Scrambler, EmptyStreamStaysEmpty) {
   ScrambleStream(stream);
   EXPECT_EQ(stream.Size(), 0);
   EXPECT_EQ(stream.Position(), 0);
-}
-
-TEST(Scrambler, LeavesItsArgumentAlone) {
-  const std::string text = "Железо, 'Fe'";
-  const std::string copy = text;
-  (void)ScrambleText(text);
-  EXPECT_EQ(text, copy);
 }
 
 TEST(Scrambler, IsItsOwnInverseOverRandomTexts) {

@@ -151,6 +151,43 @@ TColor PixelOf(TControl* Control, int X, int Y) {
   return Pixel(f, o.X + X, o.Y + Y);
 }
 
+TRect BackBufferRect(TForm* Form) {
+  const QImage& img = Form->Window().BackBuffer;
+  return img.isNull() ? TRect{} : Rect(0, 0, img.width(), img.height());
+}
+
+namespace {
+
+class PaintCounter : public QObject {
+ public:
+  using QObject::QObject;
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+}  // namespace
+
+int WindowPaints(TForm* Form) {
+  QWidget* w = Form->Window().Widget;
+  if (!w) return 0;
+  // Owned by the widget, so that the count ends with the window. Found by name: the class has
+  // no meta-object of its own to be told apart by.
+  static const QString name = QStringLiteral("vcltest-paint-counter");
+  auto* counter =
+      static_cast<PaintCounter*>(w->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+  if (!counter) {
+    counter = new PaintCounter(w);
+    counter->setObjectName(name);
+    w->installEventFilter(counter);
+  }
+  return counter->Count;
+}
+
 void Activate(TForm* Form) {
   VclHost::FormActivated(Form, true);
 }

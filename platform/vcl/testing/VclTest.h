@@ -51,6 +51,11 @@ void PaintAll();
 
 TColor Pixel(TForm* Form, int X, int Y);
 TColor PixelOf(TControl* Control, int X, int Y);
+// The pixels the form's back buffer holds, from (0, 0); empty before its first paint.
+TRect BackBufferRect(TForm* Form);
+// How many times the form's window has been painted on screen since the first call for it
+// (which starts the count and returns 0).
+int WindowPaints(TForm* Form);
 
 void Activate(TForm* Form);
 // As if another program's window had come to the front.

@@ -1,0 +1,43 @@
+#pragma once
+// An area of the plane made of rectangles: what a window has left to paint, and what a canvas
+// may draw on. Kept as horizontal bands, top to bottom, each with its sorted, disjoint spans,
+// as window systems keep their regions: every operation is one sweep over both operands, and
+// the rectangles come out in the order a toolkit takes them as they are (top to bottom, left
+// to right, no two touching side by side).
+
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+class TRegion {
+ public:
+  TRegion() = default;
+  // The pixels of R; an empty rectangle gives an empty region.
+  TRegion(const TRect& R);  // NOLINT: a rectangle is a region, as the operators take it
+
+  bool IsEmpty() const { return FBands.empty(); }
+  // The smallest rectangle holding the whole region; empty for an empty region.
+  TRect BoundsRect() const;
+  bool Contains(TPoint P) const;
+  std::vector<TRect> Rects() const;
+  TRegion Translated(int DX, int DY) const;
+
+  TRegion& operator|=(const TRegion& Other);
+  TRegion& operator&=(const TRegion& Other);
+  TRegion& operator-=(const TRegion& Other);
+  friend TRegion operator|(TRegion A, const TRegion& B) { return A |= B; }
+  friend TRegion operator&(TRegion A, const TRegion& B) { return A &= B; }
+  friend TRegion operator-(TRegion A, const TRegion& B) { return A -= B; }
+  friend bool operator==(const TRegion&, const TRegion&) = default;
+
+ private:
+  struct Band {
+    int Top, Bottom;
+    std::vector<int> Spans;  // left, right, left, right…: right is outside, as in TRect
+    friend bool operator==(const Band&, const Band&) = default;
+  };
+  enum class Op { Union, Intersection, Difference };
+  static TRegion Combine(const TRegion& A, const TRegion& B, Op Operation);
+
+  std::vector<Band> FBands;
+};
