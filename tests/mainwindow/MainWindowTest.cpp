@@ -10,6 +10,7 @@
 #include "store/ArticleDatabase.h"
 #include "store/PaswFunc.h"
 #include "tests/elements/CellPixels.h"
+#include "tests/platform/PrintRect.h"
 
 namespace mainwindowtest {
 namespace {
@@ -253,9 +254,11 @@ TEST(MainWindowWithoutDatabase, ReportsTheProvidersErrorAndStillAppears) {
   }
   auto* form = CreateComponent<TFormPTMend>(Application);
   EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{providerSays});
+  vcltest::WindowPaints(form);  // starts the count
   form->Show();
-  vcltest::PaintAll();
-  EXPECT_TRUE(form->Visible());
+  vcltest::ProcessEvents();
+  EXPECT_GT(vcltest::WindowPaints(form), 0) << "the window never reached the screen";
+  EXPECT_EQ(vcltest::BackBufferRect(form), Rect(0, 0, form->Width(), form->Height()));
   // Nothing after the failed step ran: no pictures, captions or wiring beyond the stored one.
   EXPECT_TRUE(form->Image_Fon->Picture().Empty());
   EXPECT_EQ(form->Caption(), "FormPTMend");

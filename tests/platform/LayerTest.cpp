@@ -19,6 +19,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/private/Host.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "tests/platform/PrintRect.h"
 
 namespace {
 
@@ -226,8 +227,12 @@ TEST(Forms, AnErrorInTheCreationHandlerStillLeavesTheFormCreatedAndShown) {
   };
   auto* f = CreateComponent<Failing>(Application);
   EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка при создании"});
+  f->SetBounds(300, 300, 120, 80);
+  vcltest::WindowPaints(f);  // starts the count
   f->Show();
-  EXPECT_TRUE(f->Visible());
+  vcltest::ProcessEvents();
+  EXPECT_GT(vcltest::WindowPaints(f), 0) << "the window never reached the screen";
+  EXPECT_EQ(vcltest::BackBufferRect(f), Rect(0, 0, 120, 80));
   f->Free();
 }
 

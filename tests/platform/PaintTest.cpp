@@ -11,6 +11,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "tests/platform/PrintRect.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vcl/Region.h"
+#include "tests/platform/PrintRect.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ TRegion RegionOf(const Rects& Parts) {
 }
 
 std::string Describe(const TRect& R) {
-  return "{" + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ", " +
-         std::to_string(R.Right) + ", " + std::to_string(R.Bottom) + "}";
+  return ::testing::PrintToString(R);
 }
 
 int AreaOf(const Rects& Parts) {
