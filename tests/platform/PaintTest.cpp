@@ -54,7 +54,7 @@ class Painted : public Base, public Painter {
 using Box = Painted<TCustomControl>;    // windowed
 using Mark = Painted<TGraphicControl>;  // on its parent's surface
 
-// A frameless form that paints nothing of its own over its erased background.
+// A frameless form that counts its paints and draws nothing over its erased background.
 class CountingForm : public TForm {
  public:
   explicit CountingForm(TComponent* Owner) : TForm(Owner) {
@@ -304,7 +304,7 @@ void PaintFaults::ExpectAFaultInPaintIsContained(bool FaultyIsWindowed,
     controls.insert(controls.end(), {b, m});
   }
   ShowAndPaint(form);
-  // The faulty one comes first in painting order, so the others are painted after its fault.
+  // The faulty one is the first of its kind to be painted, so the others come after its fault.
   const std::size_t faulty = FaultyIsWindowed ? 0 : 1;
   all[faulty]->Fault = Fault;
   for (Painter* p : all) p->Fill = kBlue;
