@@ -1,11 +1,11 @@
 #include "platform/vcl/Clock.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <memory>
+
+#include "platform/vcl/private/Backend.h"
 
 namespace vclclock {
 namespace {
@@ -22,14 +22,19 @@ struct State {
   int NextId = 1;
   bool Manual = false;
   std::int64_t ManualNow = 0;
-  QElapsedTimer Real;
-  QTimer* Driver = nullptr;
+  std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+  std::unique_ptr<backend::Timer> Driver;
 };
 
 State& S() {
   static State s;
-  if (!s.Real.isValid()) s.Real.start();
   return s;
+}
+
+std::int64_t RealNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               S().Start)
+      .count();
 }
 
 void Rearm();
@@ -55,12 +60,9 @@ bool FireNext(std::int64_t Limit) {
 
 void Rearm() {
   State& s = S();
-  if (s.Manual || !QCoreApplication::instance()) return;
+  if (s.Manual || !backend::Started()) return;
   if (!s.Driver) {
-    s.Driver = new QTimer(QCoreApplication::instance());
-    s.Driver->setSingleShot(true);
-    s.Driver->setTimerType(Qt::PreciseTimer);
-    QObject::connect(s.Driver, &QTimer::timeout, [] {
+    s.Driver = backend::MakeTimer(true, [] {
       const std::int64_t now = Now();
       // Bounded so that a handler slower than its interval cannot starve the event loop.
       for (int fired = 0; fired < 64 && FireNext(now); ++fired) {
@@ -69,19 +71,19 @@ void Rearm() {
     });
   }
   if (s.Entries.empty()) {
-    s.Driver->stop();
+    s.Driver->Stop();
     return;
   }
   std::int64_t due = s.Entries.begin()->second.Due;
   for (const auto& [id, e] : s.Entries) due = std::min(due, e.Due);
-  s.Driver->start(static_cast<int>(std::clamp<std::int64_t>(due - Now(), 0, 1 << 30)));
+  s.Driver->Start(static_cast<int>(std::clamp<std::int64_t>(due - Now(), 0, 1 << 30)));
 }
 
 }  // namespace
 
 std::int64_t Now() {
   State& s = S();
-  return s.Manual ? s.ManualNow : s.Real.elapsed();
+  return s.Manual ? s.ManualNow : RealNow();
 }
 
 int Schedule(int IntervalMs, bool Repeat, std::function<void()> Fn) {
@@ -103,7 +105,7 @@ void SetManual(bool Manual) {
   const std::int64_t now = Now();
   s.Manual = Manual;
   s.ManualNow = now;
-  if (s.Driver) s.Driver->stop();
+  if (s.Driver) s.Driver->Stop();
   Rearm();
 }
 

@@ -3,26 +3,51 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Dispatch.h"
+#include "platform/vcl/private/FormWindow.h"
+#include "platform/vcl/private/Surface.h"
+
+namespace {
+
+TRect FormRect(const TControl* C) {
+  const TPoint o = C->FormOrigin();
+  return Bounds(o.X, o.Y, C->Width(), C->Height());
+}
+
+// A control's canvas draws on its form's back buffer, at the control's place in it.
+void BindToBackBuffer(CanvasSurface& S, const TControl* C, std::function<TRegion()> Clip) {
+  S.Target = [C]() -> TPixels* {
+    TForm* f = GetParentForm(C);
+    if (!f || f->Window().BackBuffer.IsNull()) return nullptr;
+    return &f->Window().BackBuffer;
+  };
+  S.Origin = [C]() { return C->FormOrigin(); };
+  S.BaseClip = std::move(Clip);
+  S.Changed = [C](const TRect& r) {
+    if (TForm* f = GetParentForm(C)) f->Window().ShowOnScreen(r);
+  };
+}
+
+}  // namespace
 
 // ---- TControl -----------------------------------------------------------------------------
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
-  VclHost::ControlGone(this);
+  if (Application) Input().ControlGone(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
 void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
-  VclHost::ControlGone(this);
+  if (Application) Input().ControlGone(this);
 }
 
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
   if (FParent) {
-    Invalidate();
+    if (FVisible) FParent->InvalidateArea(BoundsRect());
     FParent->RemoveControl(this);
   }
   FParent = AParent;
@@ -38,11 +63,12 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool resized = AWidth != FWidth || AHeight != FHeight;
   // The area left behind is the parent's to paint again, as is the new one.
-  if (FParent && FVisible) FParent->Invalidate();
+  if (FParent && FVisible) FParent->InvalidateArea(BoundsRect());
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  if (FParent && FVisible) FParent->InvalidateRect(BoundsRect());
   BoundsChanged(resized);
 }
 
@@ -60,7 +86,7 @@ bool TControl::Showing() const {
 
 void TControl::SetVisible(bool Value) {
   if (Value == FVisible) return;
-  if (!Value && FParent) FParent->Invalidate();
+  if (!Value && FParent) FParent->InvalidateArea(BoundsRect());
   FVisible = Value;
   if (Value) Invalidate();
   VisibleChanged();
@@ -93,7 +119,7 @@ void TControl::SetCaption(const std::string& Value) {
 }
 
 void TControl::Invalidate() {
-  if (FParent) VclHost::InvalidateRect(FParent, BoundsRect());
+  if (FParent) FParent->InvalidateRect(BoundsRect());
 }
 
 void TControl::Repaint() {
@@ -164,13 +190,17 @@ void TControl::Click() {
 // ---- TGraphicControl ----------------------------------------------------------------------
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  VclHost::BindCanvas(this);
+  // A graphic control draws on its parent's surface, within its own bounds.
+  BindToBackBuffer(FCanvas.Surface(), this, [this]() {
+    if (!Parent()) return TRegion();
+    return Parent()->VisibleRegion() & FormRect(this);
+  });
 }
 
 // ---- TWinControl --------------------------------------------------------------------------
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
-  VclHost::BindCanvas(this);
+  BindToBackBuffer(FCanvas.Surface(), this, [this]() { return VisibleRegion(); });
 }
 
 TWinControl::~TWinControl() {
@@ -183,6 +213,22 @@ TControl* TWinControl::Controls(int Index) const {
   const auto g = static_cast<int>(FGraphic.size());
   if (Index < g) return FGraphic.at(static_cast<std::size_t>(Index));
   return FWindowed.at(static_cast<std::size_t>(Index - g));
+}
+
+TControl* TWinControl::ControlAtPos(TPoint Client, bool AllowDisabled) {
+  for (auto it = FWindowed.rbegin(); it != FWindowed.rend(); ++it) {
+    TWinControl* w = *it;
+    if (!w->Visible() || !w->BoundsRect().Contains(Client)) continue;
+    // Input for a disabled window goes to the window beneath it.
+    if (!AllowDisabled && !w->Enabled()) break;
+    return w->ControlAtPos({Client.X - w->Left(), Client.Y - w->Top()}, AllowDisabled);
+  }
+  for (auto it = FGraphic.rbegin(); it != FGraphic.rend(); ++it) {
+    TControl* g = *it;
+    if (g->Visible() && (AllowDisabled || g->Enabled()) && g->BoundsRect().Contains(Client))
+      return g;
+  }
+  return this;
 }
 
 void TWinControl::InsertControl(TControl* C) {
@@ -199,17 +245,96 @@ void TWinControl::RemoveControl(TControl* C) {
 }
 
 void TWinControl::Invalidate() {
-  VclHost::InvalidateRect(this, ClientRect());
+  InvalidateRect(ClientRect());
 }
 
 void TWinControl::Update() {
-  VclHost::PaintNow(this);
+  PaintDirty();
 }
 
 void TWinControl::BoundsChanged(bool Resized) {
   if (Resized) Perform(WM_SIZE);
+  // A window's pixels are its own to paint at its new place (its parent paints around it).
   Invalidate();
 }
+
+// ---- painting -----------------------------------------------------------------------------
+
+void TWinControl::InvalidateRect(const TRect& ClientArea) {
+  if (Destroying()) return;
+  const TRect r = IntersectRect(ClientArea, ClientRect());
+  if (r.IsEmpty()) return;
+  FDirty |= r;
+  TForm* f = GetParentForm(this);
+  if (!f || !Showing()) return;
+  const TPoint o = FormOrigin();
+  f->Window().RequestPaint(TRegion(r).Translated(o.X, o.Y));
+}
+
+void TWinControl::CollectDirty(TRegion& Into) const {
+  if (!Visible()) return;
+  const TPoint o = FormOrigin();
+  if (!FDirty.IsEmpty()) Into |= FDirty.Translated(o.X, o.Y);
+  for (const TWinControl* child : FWindowed) child->CollectDirty(Into);
+}
+
+void TWinControl::InvalidateArea(const TRect& ClientArea) {
+  InvalidateRect(ClientArea);
+  for (TWinControl* child : FWindowed) {
+    if (!child->Visible()) continue;
+    const TRect under = IntersectRect(ClientArea, child->BoundsRect());
+    if (!under.IsEmpty())
+      child->InvalidateArea(OffsetRect(under, -child->Left(), -child->Top()));
+  }
+}
+
+TRegion TWinControl::VisibleRegion() const {
+  TForm* form = GetParentForm(this);
+  if (!form) return {};
+  TRegion region = FormRect(this);
+  for (const TControl* p = Parent(); p; p = p->Parent()) region &= FormRect(p);
+  if (this == form) region = Rect(0, 0, form->Width(), form->Height());
+  // A window does not draw over its own windowed children.
+  for (const TWinControl* child : FWindowed)
+    if (child->Visible()) region -= FormRect(child);
+  return region;
+}
+
+void TWinControl::PaintDirty() {
+  if (FDirty.IsEmpty() || !Showing() || Destroying()) return;
+  TForm* form = GetParentForm(this);
+  if (!form || form->Window().BackBuffer.IsNull()) return;
+  const TPoint o = FormOrigin();
+  const TRegion area = VisibleRegion() & FDirty.Translated(o.X, o.Y);
+  FDirty = {};
+  if (area.IsEmpty()) return;
+
+  CanvasSurface& surface = FCanvas.Surface();
+  surface.BeginPaint(area);
+  SafeCall([&] { Perform(WM_ERASEBKGND, reinterpret_cast<std::uintptr_t>(&FCanvas)); });
+  surface.EndPaint();
+  surface.BeginPaint(area);
+  SafeCall([&] { Paint(); });
+  surface.EndPaint();
+  for (TControl* g : FGraphic) {
+    if (!g->Visible() || g->Destroying()) continue;
+    const TRegion part = area & FormRect(g);
+    if (part.IsEmpty()) continue;
+    CanvasSurface& gs = static_cast<TGraphicControl*>(g)->Canvas().Surface();
+    gs.BeginPaint(part);
+    SafeCall([&] { g->Paint(); });
+    gs.EndPaint();
+  }
+  form->Window().ShowOnScreen(area);
+}
+
+void TWinControl::PaintTree() {
+  if (!Visible()) return;
+  PaintDirty();
+  for (std::size_t i = 0; i < FWindowed.size(); ++i) FWindowed[i]->PaintTree();
+}
+
+// ---- messages -----------------------------------------------------------------------------
 
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
@@ -273,11 +398,8 @@ bool TWinControl::CanFocus() const {
 void TWinControl::SetFocus() {
   TForm* form = GetParentForm(this);
   if (!form) return;
-  VclHost::SetActiveControl(form, this);
-  if (QWidget* native = VclHost::Native(this))
-    native->setFocus(Qt::OtherFocusReason);
-  else if (form->Window().Widget)
-    form->Window().Widget->setFocus(Qt::OtherFocusReason);
+  form->SetActiveControl(this);
+  form->FocusActiveControl();
 }
 
 bool TWinControl::Focused() const {
@@ -286,14 +408,7 @@ bool TWinControl::Focused() const {
 }
 
 TForm* GetParentForm(const TControl* Control) {
-  TForm* found = nullptr;
-  for (const TControl* c = Control; c; c = c->Parent()) {
-    if (auto* f = dynamic_cast<TForm*>(const_cast<TControl*>(c))) {
-      found = f;
-      break;
-    }
-  }
-  if (found && found->Parent())
-    if (auto* outer = dynamic_cast<TForm*>(found->Parent())) return outer;
-  return found;
+  const TControl* c = Control;
+  while (c && c->Parent()) c = c->Parent();
+  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }

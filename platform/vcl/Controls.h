@@ -10,6 +10,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/Region.h"
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -24,7 +25,7 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 class TWinControl;
 class TForm;
-class VclHost;
+class TInputDispatch;
 
 class TControl : public TComponent {
  public:
@@ -96,8 +97,9 @@ class TControl : public TComponent {
   TNotifyEvent OnClick;
 
  protected:
-  friend class VclHost;
+  friend class TInputDispatch;
   friend class TWinControl;
+  friend class TForm;
 
   virtual void WndProc(TMessage& Message);
   virtual void CMMouseEnter(TMessage&) {}
@@ -160,14 +162,20 @@ class TWinControl : public TControl {
 
   void Invalidate() override;
   void Update() override;
+  // The child at a point of the client area (windowed children first, the top-most of each
+  // kind), or the control itself where there is none. Disabled children are passed over
+  // unless AllowDisabled; a disabled windowed child hides what lies beneath it.
+  TControl* ControlAtPos(TPoint Client, bool AllowDisabled);
 
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
 
  protected:
-  friend class VclHost;
+  friend class TInputDispatch;
   friend class TControl;
+  friend class TGraphicControl;
+  friend class TForm;
 
   void WndProc(TMessage& Message) override;
   // The default erases to the control's colour and reports the background erased.
@@ -191,12 +199,27 @@ class TWinControl : public TControl {
  private:
   void InsertControl(TControl* C);
   void RemoveControl(TControl* C);
+  // Adds ClientArea to what waits to be painted and asks the window for a paint.
+  void InvalidateRect(const TRect& ClientArea);
+  // The same for the area and every windowed child under it: what a child that moved away
+  // or was hidden leaves behind.
+  void InvalidateArea(const TRect& ClientArea);
+  // What the control may paint, in its form's coordinates: its bounds inside every parent's,
+  // less its windowed children.
+  TRegion VisibleRegion() const;
+  // Paints what waits to be painted of the control itself: erase, Paint, graphic children.
+  void PaintDirty();
+  // The same for the control and every windowed control below it.
+  void PaintTree();
+  // Adds what waits to be painted of the control and the windowed controls below it, in form
+  // coordinates.
+  void CollectDirty(TRegion& Into) const;
 
   std::vector<TControl*> FGraphic;
   std::vector<TWinControl*> FWindowed;
   bool FTabStop = false;
   TCanvas FCanvas;
-  TRect FDirty;  // client coordinates; empty when nothing waits to be painted
+  TRegion FDirty;  // client coordinates
 };
 
 // A windowed control that draws itself on its canvas in Paint.
@@ -206,6 +229,6 @@ class TCustomControl : public TWinControl {
   TCanvas& Canvas() { return WindowCanvas(); }
 };
 
-// The form holding a control: the first form up its chain of parents, or the outer form
-// when that form sits inside another one.
+// The form holding a control: the form at the root of its chain of parents (a form inside
+// another is held by the outer one), or none when the root is no form.
 TForm* GetParentForm(const TControl* Control);

@@ -1,7 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/vcl/Clock.h"
-#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Dispatch.h"
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 105, 105);
@@ -42,6 +42,6 @@ void TTimer::Restart() {
     if (Destroying()) return;
     // A copy: the handler may replace itself.
     TNotifyEvent handler = FOnTimer;
-    VclHost::SafeCall([&] { handler(this); });
+    SafeCall([&] { handler(this); });
   });
 }

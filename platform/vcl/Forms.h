@@ -18,6 +18,10 @@ constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
 
 struct FormWindow;
+class TInputDispatch;
+namespace backend {
+class Window;
+}
 
 // A turn of the mouse wheel over a form: WheelDelta is 120 for one notch away from the user;
 // MousePos is the pointer on the screen.
@@ -55,6 +59,7 @@ class TForm : public TWinControl {
   TCanvas& Canvas() { return WindowCanvas(); }
   bool Active() const;
   TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control) { FActiveControl = Control; }
 
   void Close();
   // Shows the form with every other form disabled and returns when it closes.
@@ -75,10 +80,22 @@ class TForm : public TWinControl {
   // The wheel turned with the pointer anywhere over the form, unless the form is disabled.
   TMouseWheelEvent OnMouseWheel;
 
+  // ---- what the layer's backend and dispatcher use
   FormWindow& Window() { return *FWindow; }
+  // The native window; none without a toolkit.
+  backend::Window* NativeWindow() const;
+  // Brings the back buffer to the form's size and paints whatever waits to be painted.
+  void PaintCycle();
+  // What waits to be painted, in the form's coordinates.
+  TRegion WaitingToPaint() const;
+  // The window system moved the window, or made it the active one or no longer.
+  void WindowMoved(TPoint Screen);
+  void WindowActivated(bool Active);
+  // Gives the keyboard to the active control, or the window itself when it has none of its
+  // own.
+  void FocusActiveControl();
 
  protected:
-  friend class VclHost;
   void WMSysCommand(TMessage& Message) override;
   void VisibleChanged() override;
   void BoundsChanged(bool Resized) override;
@@ -104,6 +121,7 @@ using TExceptionEvent = std::function<void(TObject* Sender, const std::exception
 class TApplication : public TComponent {
  public:
   TApplication();
+  ~TApplication() override;
 
   // Starts the toolkit; forms can be created after this.
   void Initialize();
@@ -147,9 +165,13 @@ class TApplication : public TComponent {
   // Told of every new title; the running-instance lookup keys on it.
   std::function<void(const std::string& Title)> OnTitleChanged;
 
+  // Where input goes among the controls.
+  TInputDispatch& Input() { return *FInput; }
+
  private:
-  friend class VclHost;
+  friend class TInputDispatch;
   friend class TForm;
+  std::unique_ptr<TInputDispatch> FInput;
   std::string FTitle;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
@@ -169,7 +191,6 @@ class TScreen {
   TForm* Forms(int Index) const { return FForms.at(static_cast<std::size_t>(Index)); }
 
  private:
-  friend class VclHost;
   friend class TForm;
   TCursor FCursor = crDefault;
   TForm* FActiveForm = nullptr;
@@ -179,5 +200,6 @@ class TScreen {
 extern TApplication* Application;
 extern TScreen* Screen;
 
-// Frees the application's forms (their OnDestroy runs) at program end.
+// Frees the application's forms (their OnDestroy runs), then the application and the screen
+// themselves, at program end.
 void DoneApplication();

@@ -1,8 +1,5 @@
 #include "platform/vcl/Graphics.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <tuple>
+#include <vector>
 
+#include "platform/vcl/private/Backend.h"
 #include "platform/vcl/private/Surface.h"
 
 // ---- fonts -------------------------------------------------------------------------------
@@ -28,118 +25,69 @@ void TFont::SetSize(int Points) {
   FHeight = -static_cast<int>(std::lround(Points * 96.0 / 72.0));
 }
 
-namespace {
-
-// The Windows font names the program asks for, and the installed families that stand in for
-// them: Liberation Sans has Arial's metrics; DejaVu Sans has every glyph "Symbol" is used for.
-const std::map<std::string, QString>& FontFamilies() {
-  static const std::map<std::string, QString> families = {
-      {"ms sans serif", "Liberation Sans"},
-      {"arial", "Liberation Sans"},
-      {"symbol", "DejaVu Sans"},
-      {"times new roman", "Liberation Serif"},
-      {"courier new", "Liberation Mono"},
-  };
-  return families;
-}
-
-}  // namespace
-
-namespace {
-
-QFont MakeQFont(const TFont& Font) {
-  std::string key = Font.Name();
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  auto it = FontFamilies().find(key);
-  QFont f(it != FontFamilies().end() ? it->second : QString::fromStdString(Font.Name()));
-  int h = Font.Height();
-  // A positive height is the whole cell; the character height is about four fifths of it.
-  int px = h < 0 ? -h : (h > 0 ? std::max(1, h * 4 / 5) : 11);
-  f.setPixelSize(px);
-  f.setBold(Font.Style() & fsBold);
-  f.setItalic(Font.Style() & fsItalic);
-  f.setUnderline(Font.Style() & fsUnderline);
-  f.setStrikeOut(Font.Style() & fsStrikeOut);
-  f.setHintingPreference(QFont::PreferFullHinting);
-  return f;
-}
-
-struct CachedFont {
-  QFont Font;
-  QFontMetrics Metrics;
-};
-
-// Painting asks for the same few fonts over and over; finding a font is not cheap.
-const CachedFont& FindFont(const TFont& Font) {
-  static std::map<std::tuple<std::string, int, TFontStyles>, CachedFont> cache;
-  const auto key = std::make_tuple(Font.Name(), Font.Height(), Font.Style());
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    QFont f = MakeQFont(Font);
-    it = cache.emplace(key, CachedFont{f, QFontMetrics(f)}).first;
-  }
-  return it->second;
-}
-
-}  // namespace
-
-QFont ToQFont(const TFont& Font) {
-  return FindFont(Font).Font;
-}
-
 // ---- canvas ------------------------------------------------------------------------------
 
-QRegion CanvasSurface::EffectiveClip() const {
-  QRegion clip = BaseClip ? BaseClip() : QRegion();
-  if (Painting) clip &= PaintClip;
-  return clip - Excluded;
+TRegion CanvasSurface::EffectiveClip() const {
+  // The area a paint cycle gives lies inside the surface's base clip already: it is worked
+  // out from it once for the whole paint.
+  TRegion clip = Painting ? PaintClip : BaseClip ? BaseClip() : TRegion();
+  if (!Excluded.IsEmpty()) clip -= Excluded;
+  return clip;
+}
+
+void CanvasSurface::BeginPaint(const TRegion& Area) {
+  Painting = true;
+  PaintClip = Area;
+  Excluded = TRegion();
+  Stack.clear();
+}
+
+void CanvasSurface::EndPaint() {
+  Painting = false;
+  PaintClip = TRegion();
+  Excluded = TRegion();
+  Stack.clear();
 }
 
 namespace {
 
-// Runs one drawing operation on the canvas's surface, clipped and translated, and reports
-// the area it may have touched.
-template <class Fn>
-void Paint(CanvasSurface& s, const QRect& bounds, Fn&& draw) {
-  QImage* image = s.Target ? s.Target() : nullptr;
-  if (!image || image->isNull()) return;
-  QPoint origin = s.Origin ? s.Origin() : QPoint();
-  QRegion clip = s.EffectiveClip() & QRegion(bounds.translated(origin));
-  if (clip.isEmpty()) return;
-  {
-    QPainter p(image);
-    p.setClipRegion(clip);
-    p.translate(origin);
-    draw(p);
-  }
-  if (s.Changed) s.Changed(clip.boundingRect());
+TPoint OriginOf(const CanvasSurface& S) {
+  return S.Origin ? S.Origin() : TPoint{};
 }
 
-// A copy of the same size between images of one 32-bit format, as plain rows of pixels,
-// rectangle by rectangle of the clip: QPainter would blend it span by span (a window's
-// background under its controls is hundreds of spans, which it hands to threads of its own).
-// False when the copy is not of that kind.
-bool CopyPixels(CanvasSurface& s, const QRect& Dest, const QImage& Source, const QRect& From) {
-  QImage* image = s.Target ? s.Target() : nullptr;
-  if (!image || image->isNull() || Dest.size() != From.size()) return false;
-  if (image->format() != Source.format() || image->depth() != 32) return false;
-  const QPoint origin = s.Origin ? s.Origin() : QPoint();
-  const QRect to = Dest.translated(origin);
-  // Pixels outside the source read as nothing drawn.
-  const QRect readable = From & Source.rect();
-  const QRegion clip =
-      s.EffectiveClip() & QRegion(readable.translated(to.topLeft() - From.topLeft()));
-  if (clip.isEmpty()) return true;
-  const QPoint shift = From.topLeft() - to.topLeft();
-  for (const QRect& r : clip) {
-    const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(image->scanLine(y) + r.left() * 4,
-                  Source.constScanLine(y + shift.y()) + (r.left() + shift.x()) * 4, bytes);
-  }
-  if (s.Changed) s.Changed(clip.boundingRect());
-  return true;
+// Runs one drawing operation on the canvas's surface, clipped to the part of Bounds it may
+// draw on, and reports the area it may have touched.
+template <class Fn>
+void DrawOnSurface(CanvasSurface& S, const TRect& Bounds, Fn&& DrawOn) {
+  TPixels* pixels = S.Target ? S.Target() : nullptr;
+  if (!pixels || pixels->IsNull()) return;
+  const TPoint origin = OriginOf(S);
+  const TRegion clip =
+      S.EffectiveClip() & IntersectRect(OffsetRect(Bounds, origin.X, origin.Y), pixels->Rect());
+  if (clip.IsEmpty()) return;
+  DrawOn(backend::DrawTarget{*pixels, origin, clip});
+  if (S.Changed) S.Changed(clip.BoundsRect());
+}
+
+void FillPixels(const backend::DrawTarget& To, TColor Color) {
+  const std::uint32_t value = PixelOfColor(Color);
+  for (const TRect& r : To.Clip.Rects())
+    for (int y = r.Top; y < r.Bottom; ++y) std::fill_n(To.Pixels.Line(y) + r.Left, r.Width(), value);
+}
+
+// A copy of the same size, pixel for pixel, rectangle by rectangle of the clip. Pixels
+// outside the source read as nothing drawn.
+void CopyPixels(CanvasSurface& S, const TRect& Dest, const TPixels& Source, const TRect& From) {
+  const TPoint shift{From.Left - Dest.Left, From.Top - Dest.Top};
+  const TRect readable = OffsetRect(IntersectRect(From, Source.Rect()), -shift.X, -shift.Y);
+  DrawOnSurface(S, IntersectRect(Dest, readable), [&](const backend::DrawTarget& To) {
+    for (const TRect& r : To.Clip.Rects()) {
+      const int sx = r.Left - To.Origin.X + shift.X;
+      for (int y = r.Top; y < r.Bottom; ++y)
+        std::copy_n(Source.Line(y - To.Origin.Y + shift.Y) + sx, r.Width(),
+                    To.Pixels.Line(y) + r.Left);
+    }
+  });
 }
 
 }  // namespace
@@ -156,30 +104,22 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (Y2 < Y1) std::swap(Y1, Y2);
   const int w = X2 - X1, h = Y2 - Y1;
   if (w <= 0 || h <= 0) return;
-  Paint(*FSurface, QRect(X1, Y1, w, h), [&](QPainter& p) {
-    const bool framed = FPen.Style != psClear;
-    if (FBrush.Style != bsClear) {
-      // Without a pen the fill stops one pixel short on the right and at the bottom.
-      QRect inner = framed ? QRect(X1 + 1, Y1 + 1, w - 2, h - 2) : QRect(X1, Y1, w - 1, h - 1);
-      if (inner.width() > 0 && inner.height() > 0) p.fillRect(inner, ToQColor(FBrush.Color));
-    }
-    if (framed) {
-      QPen pen(ToQColor(FPen.Color));
-      pen.setWidth(0);
-      pen.setCosmetic(true);
-      if (FPen.Style == psDash) pen.setStyle(Qt::DashLine);
-      if (FPen.Style == psDot) pen.setStyle(Qt::DotLine);
-      p.setPen(pen);
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(QRect(X1, Y1, w - 1, h - 1));
-    }
-  });
+  const bool framed = FPen.Style != psClear;
+  if (FBrush.Style != bsClear) {
+    // Without a pen the fill stops one pixel short on the right and at the bottom.
+    const TRect inner = framed ? TRect{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1}
+                               : TRect{X1, Y1, X2 - 1, Y2 - 1};
+    if (!inner.IsEmpty())
+      DrawOnSurface(*FSurface, inner, [&](const backend::DrawTarget& To) { FillPixels(To, FBrush.Color); });
+  }
+  if (framed)
+    DrawOnSurface(*FSurface, TRect{X1, Y1, X2, Y2},
+         [&](const backend::DrawTarget& To) { backend::FrameRect(To, {X1, Y1, X2, Y2}, FPen); });
 }
 
 void TCanvas::FillRect(const TRect& R) {
   if (R.IsEmpty() || FBrush.Style == bsClear) return;
-  Paint(*FSurface, ToQRect(R),
-        [&](QPainter& p) { p.fillRect(ToQRect(R), ToQColor(FBrush.Color)); });
+  DrawOnSurface(*FSurface, R, [&](const backend::DrawTarget& To) { FillPixels(To, FBrush.Color); });
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
@@ -188,48 +128,44 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   if (Text.empty() || R.IsEmpty()) return;
-  const CachedFont& cached = FindFont(FFont);
-  const QFont& font = cached.Font;
-  const QFontMetrics& fm = cached.Metrics;
-  const QString text = QString::fromStdString(Text);
-  Paint(*FSurface, ToQRect(R), [&](QPainter& p) {
-    p.setClipRect(ToQRect(R), Qt::IntersectClip);
-    if (FBrush.Style != bsClear)
-      p.fillRect(QRect(X, Y, fm.horizontalAdvance(text), fm.height()), ToQColor(FBrush.Color));
-    p.setFont(font);
-    p.setPen(ToQColor(FFont.Color()));
-    p.drawText(QPoint(X, Y + fm.ascent()), text);
+  DrawOnSurface(*FSurface, R, [&](const backend::DrawTarget& To) {
+    backend::DrawText(To, R, {X, Y}, FFont, Text, FBrush);
   });
 }
 
 int TCanvas::TextWidth(const std::string& Text) {
-  return FindFont(FFont).Metrics.horizontalAdvance(QString::fromStdString(Text));
+  return backend::TextWidth(FFont, Text);
 }
 
 int TCanvas::TextHeight(const std::string&) {
-  return FindFont(FFont).Metrics.height();
+  return backend::TextHeight(FFont);
 }
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) {
   if (Dest.IsEmpty() || SourceRect.IsEmpty()) return;
   CanvasSurface& src = Source.Surface();
-  QImage* srcImage = src.Target ? src.Target() : nullptr;
-  if (!srcImage || srcImage->isNull()) return;
-  QPoint srcOrigin = src.Origin ? src.Origin() : QPoint();
-  const QRect from = ToQRect(SourceRect).translated(srcOrigin);
+  TPixels* srcPixels = src.Target ? src.Target() : nullptr;
+  if (!srcPixels || srcPixels->IsNull()) return;
+  const TPoint srcOrigin = OriginOf(src);
+  TRect from = OffsetRect(SourceRect, srcOrigin.X, srcOrigin.Y);
   // Copying within one surface reads the pixels as they were before the copy began.
-  QImage* target = FSurface->Target ? FSurface->Target() : nullptr;
-  const QImage piece = target == srcImage ? srcImage->copy(from) : QImage();
-  const QImage& source = piece.isNull() ? *srcImage : piece;
-  const QRect sourceArea = piece.isNull() ? from : piece.rect();
-  if (CopyPixels(*FSurface, ToQRect(Dest), source, sourceArea)) return;
-  Paint(*FSurface, ToQRect(Dest), [&](QPainter& p) {
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())
-      p.drawImage(QPoint(Dest.Left, Dest.Top), source, sourceArea);
-    else
-      p.drawImage(ToQRect(Dest), source, sourceArea);
-  });
+  TPixels piece;
+  const TPixels* source = srcPixels;
+  if ((FSurface->Target ? FSurface->Target() : nullptr) == srcPixels) {
+    const TRect part = IntersectRect(from, srcPixels->Rect());
+    piece = TPixels(from.Width(), from.Height(), clBlack);
+    for (int y = part.Top; y < part.Bottom; ++y)
+      std::copy_n(srcPixels->Line(y) + part.Left, part.Width(),
+                  piece.Line(y - from.Top) + (part.Left - from.Left));
+    source = &piece;
+    from = Rect(0, 0, from.Width(), from.Height());
+  }
+  if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())
+    CopyPixels(*FSurface, Dest, *source, from);
+  else
+    DrawOnSurface(*FSurface, Dest, [&](const backend::DrawTarget& To) {
+      backend::StretchPixels(To, Dest, *source, from);
+    });
 }
 
 void TCanvas::Draw(int X, int Y, TBitmap& Bitmap) {
@@ -239,17 +175,16 @@ void TCanvas::Draw(int X, int Y, TBitmap& Bitmap) {
 }
 
 TColor TCanvas::Pixel(int X, int Y) {
-  QImage* image = FSurface->Target ? FSurface->Target() : nullptr;
-  if (!image || image->isNull()) return 0;
-  QPoint at = QPoint(X, Y) + (FSurface->Origin ? FSurface->Origin() : QPoint());
-  if (!image->rect().contains(at)) return 0;
-  return FromQRgb(image->pixel(at));
+  TPixels* pixels = FSurface->Target ? FSurface->Target() : nullptr;
+  if (!pixels || pixels->IsNull()) return 0;
+  const TPoint o = OriginOf(*FSurface);
+  return pixels->Pixel(X + o.X, Y + o.Y);
 }
 
 void TCanvas::ExcludeClipRect(int Left, int Top, int Right, int Bottom) {
   if (Right <= Left || Bottom <= Top) return;
-  QPoint origin = FSurface->Origin ? FSurface->Origin() : QPoint();
-  FSurface->Excluded += QRect(Left, Top, Right - Left, Bottom - Top).translated(origin);
+  const TPoint o = OriginOf(*FSurface);
+  FSurface->Excluded |= OffsetRect(TRect{Left, Top, Right, Bottom}, o.X, o.Y);
 }
 
 int TCanvas::SaveDC() {
@@ -275,16 +210,14 @@ bool TCanvas::RestoreDC(int Saved) {
 
 TBitmap::TBitmap() : FImage(std::make_unique<Image>()) {
   CanvasSurface& s = FCanvas.Surface();
-  s.Target = [this]() -> QImage* {
+  s.Target = [this]() -> TPixels* {
     if (Empty()) return nullptr;
-    QImage& px = FImage->Pixels;
-    if (px.isNull() || px.width() != FWidth || px.height() != FHeight) {
-      px = QImage(FWidth, FHeight, QImage::Format_RGB32);
-      px.fill(Qt::white);
-    }
+    TPixels& px = FImage->Pixels;
+    if (px.IsNull() || px.Width() != FWidth || px.Height() != FHeight)
+      px = TPixels(FWidth, FHeight, clWhite);
     return &px;
   };
-  s.BaseClip = [this]() { return QRegion(0, 0, FWidth, FHeight); };
+  s.BaseClip = [this]() { return TRegion(Rect(0, 0, FWidth, FHeight)); };
 }
 
 TBitmap::~TBitmap() = default;
@@ -302,24 +235,22 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
   if (AWidth == FWidth && AHeight == FHeight) return;
-  QImage old = FImage->Pixels;
+  TPixels old = std::move(FImage->Pixels);
   FWidth = AWidth;
   FHeight = AHeight;
-  FImage->Pixels = QImage();
-  if (!old.isNull() && !Empty()) {
+  FImage->Pixels = TPixels();
+  if (!old.IsNull() && !Empty()) {
     // Keep what fits of the old picture, as the platform does when a bitmap is resized.
-    QImage* px = FCanvas.Surface().Target();
-    QPainter p(px);
-    p.drawImage(0, 0, old);
+    FCanvas.Surface().Target()->CopyCorner(old);
   }
 }
 
 void TBitmap::FreeImage() {
-  FImage->Pixels = QImage();
+  FImage->Pixels = TPixels();
 }
 
 bool TBitmap::HasImage() const {
-  return !FImage->Pixels.isNull();
+  return !FImage->Pixels.IsNull();
 }
 
 namespace {
@@ -488,20 +419,20 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   BitmapLayout layout;
   if (!ReadLayout(head, headSize, fileSize, &layout)) RaiseInvalid(FileName);
   const std::uint64_t total = layout.PixelsAt + layout.DataBytes;
-  QByteArray data(static_cast<qsizetype>(total), Qt::Uninitialized);
-  auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+  std::vector<unsigned char> data(static_cast<std::size_t>(total));
+  unsigned char* bytes = data.data();
   if (ReadAt(fd, bytes, static_cast<std::size_t>(total), 0) != total) RaiseInvalid(FileName);
   const bool rle = layout.Compression == BiRle8 || layout.Compression == BiRle4;
   if (rle && !RleStreamComplete(bytes + layout.PixelsAt, layout.DataBytes,
                                 layout.Compression == BiRle4, layout.Rows))
     RaiseInvalid(FileName);
 
-  QImage image;
-  if (!image.loadFromData(data, "BMP") ||
-      static_cast<std::uint64_t>(image.width()) != layout.Width ||
-      static_cast<std::uint64_t>(image.height()) != layout.Rows)
+  TPixels picture;
+  if (!backend::DecodeBmp(bytes, data.size(), picture) ||
+      static_cast<std::uint64_t>(picture.Width()) != layout.Width ||
+      static_cast<std::uint64_t>(picture.Height()) != layout.Rows)
     RaiseInvalid(FileName);
-  FImage->Pixels = image.convertToFormat(QImage::Format_RGB32);
-  FWidth = image.width();
-  FHeight = image.height();
+  FWidth = picture.Width();
+  FHeight = picture.Height();
+  FImage->Pixels = std::move(picture);
 }

@@ -86,4 +86,28 @@ bool IsCyrillic(char32_t Ch) {
   return Ch >= 0x0400 && Ch <= 0x04FF;
 }
 
+namespace {
+
+// The case of a Latin letter of the first 256 code points (what a Latin layout's letter keys
+// type); none for anything else.
+enum class LetterCase { None, Lower, Upper };
+LetterCase CaseOf(char32_t Ch) {
+  if ((Ch >= U'A' && Ch <= U'Z') || (Ch >= 0xC0 && Ch <= 0xDE && Ch != 0xD7))
+    return LetterCase::Upper;
+  if ((Ch >= U'a' && Ch <= U'z') || (Ch >= 0xDF && Ch <= 0xFF && Ch != 0xF7))
+    return LetterCase::Lower;
+  return LetterCase::None;
+}
+
+}  // namespace
+
+char32_t RussianLayoutChar(char32_t Typed, std::uint16_t Vk, bool ShiftHeld) {
+  if (IsCyrillic(Typed) || !IsTypedCharacter(Typed) || Typed == U' ') return Typed;
+  const LetterCase c = CaseOf(Typed);
+  const bool shifted = c != LetterCase::None ? c == LetterCase::Upper
+                                             : ShiftHeld || Typed == UsShiftedCharOfKey(Vk);
+  const char32_t ru = RussianCharOfKey(Vk, shifted);
+  return ru ? ru : Typed;
+}
+
 }  // namespace keymap

@@ -5,44 +5,62 @@
 
 namespace {
 
-// One sweep along a line over two sets of spans (sorted left, right pairs), keeping the
-// points where Keep(in A, in B) holds.
+bool Inside(const TRect& Inner, const TRect& Outer) {
+  return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right &&
+         Inner.Bottom <= Outer.Bottom;
+}
+
+// One sweep along a line over two sets of spans (sorted left, right pairs), appending to Out
+// the points where Keep(in A, in B) changes.
 template <class KeepFn>
-std::vector<int> CombineSpans(const std::vector<int>& A, const std::vector<int>& B, KeepFn Keep) {
-  std::vector<int> out;
+void CombineSpans(const int* A, std::size_t NA, const int* B, std::size_t NB, KeepFn Keep,
+                  std::vector<int>& Out) {
   std::size_t i = 0, j = 0;
   bool inA = false, inB = false, inOut = false;
-  while (i < A.size() || j < B.size()) {
-    const int x = std::min(i < A.size() ? A[i] : INT_MAX, j < B.size() ? B[j] : INT_MAX);
-    while (i < A.size() && A[i] == x) {
+  while (i < NA || j < NB) {
+    const int x = std::min(i < NA ? A[i] : INT_MAX, j < NB ? B[j] : INT_MAX);
+    while (i < NA && A[i] == x) {
       inA = !inA;
       ++i;
     }
-    while (j < B.size() && B[j] == x) {
+    while (j < NB && B[j] == x) {
       inB = !inB;
       ++j;
     }
     const bool keep = Keep(inA, inB);
     if (keep != inOut) {
-      out.push_back(x);
+      Out.push_back(x);
       inOut = keep;
     }
   }
-  return out;
 }
 
 }  // namespace
 
 TRegion::TRegion(const TRect& R) {
-  if (!R.IsEmpty()) FBands.push_back({R.Top, R.Bottom, {R.Left, R.Right}});
+  if (R.IsEmpty()) return;
+  FBands.push_back({R.Top, R.Bottom, 0, 2});
+  FSpans = {R.Left, R.Right};
+}
+
+bool operator==(const TRegion& A, const TRegion& B) {
+  if (A.FBands.size() != B.FBands.size()) return false;
+  for (std::size_t k = 0; k < A.FBands.size(); ++k) {
+    const TRegion::Band &a = A.FBands[k], &b = B.FBands[k];
+    if (a.Top != b.Top || a.Bottom != b.Bottom || a.Count != b.Count ||
+        !std::equal(A.FSpans.begin() + a.First, A.FSpans.begin() + a.First + a.Count,
+                    B.FSpans.begin() + b.First))
+      return false;
+  }
+  return true;
 }
 
 TRect TRegion::BoundsRect() const {
   if (FBands.empty()) return {};
   TRect r{INT_MAX, FBands.front().Top, INT_MIN, FBands.back().Bottom};
   for (const Band& b : FBands) {
-    r.Left = std::min(r.Left, b.Spans.front());
-    r.Right = std::max(r.Right, b.Spans.back());
+    r.Left = std::min(r.Left, FSpans[b.First]);
+    r.Right = std::max(r.Right, FSpans[b.First + b.Count - 1]);
   }
   return r;
 }
@@ -51,8 +69,8 @@ bool TRegion::Contains(TPoint P) const {
   for (const Band& b : FBands) {
     if (P.Y < b.Top) return false;
     if (P.Y >= b.Bottom) continue;
-    for (std::size_t k = 0; k + 1 < b.Spans.size(); k += 2)
-      if (P.X >= b.Spans[k] && P.X < b.Spans[k + 1]) return true;
+    for (std::size_t k = b.First; k + 1 < b.First + b.Count; k += 2)
+      if (P.X >= FSpans[k] && P.X < FSpans[k + 1]) return true;
     return false;
   }
   return false;
@@ -60,9 +78,10 @@ bool TRegion::Contains(TPoint P) const {
 
 std::vector<TRect> TRegion::Rects() const {
   std::vector<TRect> rects;
+  rects.reserve(FSpans.size() / 2);
   for (const Band& b : FBands)
-    for (std::size_t k = 0; k + 1 < b.Spans.size(); k += 2)
-      rects.push_back({b.Spans[k], b.Top, b.Spans[k + 1], b.Bottom});
+    for (std::size_t k = b.First; k + 1 < b.First + b.Count; k += 2)
+      rects.push_back({FSpans[k], b.Top, FSpans[k + 1], b.Bottom});
   return rects;
 }
 
@@ -71,9 +90,13 @@ TRegion TRegion::Translated(int DX, int DY) const {
   for (Band& b : moved.FBands) {
     b.Top += DY;
     b.Bottom += DY;
-    for (int& x : b.Spans) x += DX;
   }
+  for (int& x : moved.FSpans) x += DX;
   return moved;
+}
+
+bool TRegion::IsRect() const {
+  return FBands.size() == 1 && FBands.front().Count == 2;
 }
 
 TRegion TRegion::Combine(const TRegion& A, const TRegion& B, Op Operation) {
@@ -88,8 +111,8 @@ TRegion TRegion::Combine(const TRegion& A, const TRegion& B, Op Operation) {
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-  static const std::vector<int> none;
   TRegion out;
+  out.FSpans.reserve(A.FSpans.size() + B.FSpans.size());
   std::size_t ia = 0, ib = 0;
   for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
     const int top = edges[e], bottom = edges[e + 1];
@@ -99,38 +122,57 @@ TRegion TRegion::Combine(const TRegion& A, const TRegion& B, Op Operation) {
     const bool hasB = ib < B.FBands.size() && B.FBands[ib].Top <= top;
     if (!hasA && (Operation != Op::Union || !hasB)) continue;
     if (!hasB && Operation == Op::Intersection) continue;
-    const std::vector<int>& a = hasA ? A.FBands[ia].Spans : none;
-    const std::vector<int>& b = hasB ? B.FBands[ib].Spans : none;
-    std::vector<int> spans;
+    const int* a = hasA ? A.FSpans.data() + A.FBands[ia].First : nullptr;
+    const std::size_t na = hasA ? A.FBands[ia].Count : 0;
+    const int* b = hasB ? B.FSpans.data() + B.FBands[ib].First : nullptr;
+    const std::size_t nb = hasB ? B.FBands[ib].Count : 0;
+    const std::size_t first = out.FSpans.size();
     switch (Operation) {
       case Op::Union:
-        spans = CombineSpans(a, b, [](bool x, bool y) { return x || y; });
+        CombineSpans(a, na, b, nb, [](bool x, bool y) { return x || y; }, out.FSpans);
         break;
       case Op::Intersection:
-        spans = CombineSpans(a, b, [](bool x, bool y) { return x && y; });
+        CombineSpans(a, na, b, nb, [](bool x, bool y) { return x && y; }, out.FSpans);
         break;
       case Op::Difference:
-        spans = hasB ? CombineSpans(a, b, [](bool x, bool y) { return x && !y; }) : a;
+        CombineSpans(a, na, b, nb, [](bool x, bool y) { return x && !y; }, out.FSpans);
         break;
     }
-    if (spans.empty()) continue;
+    const std::size_t count = out.FSpans.size() - first;
+    if (count == 0) continue;
     // Rows that continue the band above with the same spans join it.
-    if (!out.FBands.empty() && out.FBands.back().Bottom == top && out.FBands.back().Spans == spans)
-      out.FBands.back().Bottom = bottom;
-    else
-      out.FBands.push_back({top, bottom, std::move(spans)});
+    if (!out.FBands.empty()) {
+      Band& above = out.FBands.back();
+      if (above.Bottom == top && above.Count == count &&
+          std::equal(out.FSpans.begin() + above.First, out.FSpans.begin() + above.First + count,
+                     out.FSpans.begin() + first)) {
+        above.Bottom = bottom;
+        out.FSpans.resize(first);
+        continue;
+      }
+    }
+    out.FBands.push_back({top, bottom, first, count});
   }
   return out;
 }
 
+// The common cases of painting take no sweep: a region that is one rectangle against
+// another, or against a region wholly inside or wholly outside it.
 TRegion& TRegion::operator|=(const TRegion& Other) {
   if (Other.IsEmpty()) return *this;
   if (IsEmpty()) return *this = Other;
+  if (IsRect() && Inside(Other.BoundsRect(), BoundsRect())) return *this;
+  if (Other.IsRect() && Inside(BoundsRect(), Other.BoundsRect())) return *this = Other;
   return *this = Combine(*this, Other, Op::Union);
 }
 
 TRegion& TRegion::operator&=(const TRegion& Other) {
   if (IsEmpty() || Other.IsEmpty()) return *this = TRegion();
+  const TRect a = BoundsRect(), b = Other.BoundsRect();
+  if (IntersectRect(a, b).IsEmpty()) return *this = TRegion();
+  if (IsRect() && Other.IsRect()) return *this = TRegion(IntersectRect(a, b));
+  if (Other.IsRect() && Inside(a, b)) return *this;
+  if (IsRect() && Inside(b, a)) return *this = Other;
   return *this = Combine(*this, Other, Op::Intersection);
 }
 
@@ -138,5 +180,6 @@ TRegion& TRegion::operator-=(const TRegion& Other) {
   if (IsEmpty() || Other.IsEmpty()) return *this;
   const TRect a = BoundsRect(), b = Other.BoundsRect();
   if (IntersectRect(a, b).IsEmpty()) return *this;
+  if (Other.IsRect() && Inside(a, b)) return *this = TRegion();
   return *this = Combine(*this, Other, Op::Difference);
 }

@@ -28,16 +28,20 @@ class TRegion {
   friend TRegion operator|(TRegion A, const TRegion& B) { return A |= B; }
   friend TRegion operator&(TRegion A, const TRegion& B) { return A &= B; }
   friend TRegion operator-(TRegion A, const TRegion& B) { return A -= B; }
-  friend bool operator==(const TRegion&, const TRegion&) = default;
+  friend bool operator==(const TRegion& A, const TRegion& B);
 
  private:
+  // Rows Top to Bottom (outside), with Count edges from FSpans[First]: left, right, left,
+  // right…, each right outside as in TRect. All bands' spans in one array: a region is
+  // two blocks of memory however many rectangles it holds.
   struct Band {
     int Top, Bottom;
-    std::vector<int> Spans;  // left, right, left, right…: right is outside, as in TRect
-    friend bool operator==(const Band&, const Band&) = default;
+    std::size_t First, Count;
   };
   enum class Op { Union, Intersection, Difference };
+  bool IsRect() const;
   static TRegion Combine(const TRegion& A, const TRegion& B, Op Operation);
 
   std::vector<Band> FBands;
+  std::vector<int> FSpans;
 };

@@ -1,12 +1,9 @@
 #include "platform/vcl/StdCtrls.h"
 
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/private/Host.h"
-#include "platform/vcl/private/Surface.h"
+#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/private/Dispatch.h"
+#include "platform/vcl/private/FormWindow.h"
 
 // ---- TLabel -------------------------------------------------------------------------------
 
@@ -36,8 +33,7 @@ void TLabel::SetCaption(const std::string& Value) {
 
 void TLabel::AdjustSize() {
   if (!FAutoSize) return;
-  const QFontMetrics fm(ToQFont(Font()));
-  SetBounds(Left(), Top(), fm.horizontalAdvance(QString::fromStdString(Caption())), fm.height());
+  SetBounds(Left(), Top(), backend::TextWidth(Font(), Caption()), backend::TextHeight(Font()));
 }
 
 void TLabel::Paint() {
@@ -59,42 +55,22 @@ void TLabel::Paint() {
 
 // ---- native controls ----------------------------------------------------------------------
 
-struct NativeWidget {
-  QPointer<QWidget> Widget;
-};
+TNativeControl::TNativeControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
-TNativeControl::TNativeControl(TComponent* AOwner)
-    : TWinControl(AOwner), FNative(std::make_unique<NativeWidget>()) {}
-
-TNativeControl::~TNativeControl() {
-  delete FNative->Widget.data();
-}
-
-namespace {
-
-TForm* RootOf(TControl* C) {
-  while (C && C->Parent()) C = C->Parent();
-  return dynamic_cast<TForm*>(C);
-}
-
-}  // namespace
+TNativeControl::~TNativeControl() = default;
 
 void TNativeControl::SetParent(TWinControl* AParent) {
   TWinControl::SetParent(AParent);
-  TForm* form = RootOf(this);
-  if (!form || !form->Window().Widget) return;
-  if (FNative->Widget || form->Visible()) MakeWidget();
+  TForm* form = GetParentForm(this);
+  if (!form || !form->NativeWindow()) return;
+  if (FNative || form->Visible()) MakeWidget();
 }
 
 void TNativeControl::MakeWidget() {
-  TForm* form = RootOf(this);
-  if (!form || !form->Window().Widget) return;
-  if (!FNative->Widget) {
-    CreateWidget();
-    VclHost::SetNative(this, FNative->Widget);
-    VclHost::AdoptNative(form, FNative->Widget);
-  }
-  FNative->Widget->setParent(form->Window().Widget);
+  TForm* form = GetParentForm(this);
+  if (!form || !form->NativeWindow()) return;
+  if (!FNative) FNative = CreateWidget();
+  FNative->PlaceIn(*form->NativeWindow());
   SyncWidget();
 }
 
@@ -108,26 +84,19 @@ void MakeNativeWidgets(TWinControl* W) {
 }
 
 void TNativeControl::SyncWidget() {
-  QWidget* w = FNative->Widget;
-  if (!w) return;
-  const TPoint o = FormOrigin();
-  w->setGeometry(o.X, o.Y, Width(), Height());
-  w->setEnabled(Enabled());
+  if (!FNative) return;
+  FNative->SetGeometry(Bounds(FormOrigin().X, FormOrigin().Y, Width(), Height()));
+  FNative->SetEnabled(Enabled());
   // A control that is no tab stop takes the focus only when clicked, and so is not given it
   // when its window comes up (an edit box would blink its caret from the start).
-  w->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
-  w->setFont(ToQFont(Font()));
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, ToQColor(Color()));
-  pal.setColor(QPalette::Button, ToQColor(Color()));
-  pal.setColor(QPalette::Text, ToQColor(Font().Color()));
-  w->setPalette(pal);
-  if (auto* button = qobject_cast<QPushButton*>(w))
-    button->setText(QString::fromStdString(Caption()));
+  FNative->SetTabStop(TabStop());
+  FNative->SetLook(Font(), Color());
+  if (auto* button = dynamic_cast<backend::NativeButton*>(FNative.get()))
+    button->SetText(Caption());
   bool shown = Visible();
   for (TControl* p = Parent(); p && shown; p = p->Parent())
     if (p->Parent()) shown = p->Visible();
-  w->setVisible(shown);
+  FNative->SetVisible(shown);
 }
 
 void TNativeControl::BoundsChanged(bool Resized) {
@@ -151,45 +120,42 @@ TEdit::TEdit(TComponent* AOwner) : TNativeControl(AOwner) {
   SetBounds(0, 0, 121, 21);
 }
 
-void TEdit::CreateWidget() {
-  auto* edit = new QLineEdit();
-  edit->setText(QString::fromStdString(FPendingText));
-  edit->setFrame(FBorderStyle == bsSingleBorder);
-  edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
-  edit->setTextMargins(0, 0, 0, 0);
-  edit->setContentsMargins(0, 0, 0, 0);
-  QObject::connect(edit, &QLineEdit::textChanged, [this](const QString&) {
-    if (OnChange) VclHost::SafeCall([this] { OnChange(this); });
+std::unique_ptr<backend::NativeControl> TEdit::CreateWidget() {
+  auto edit = backend::MakeEdit(this, FPendingText, [this] {
+    if (OnChange) SafeCall([this] { OnChange(this); });
   });
-  FNative->Widget = edit;
+  edit->SetFramed(FBorderStyle == bsSingleBorder);
+  edit->SetMaxLength(FMaxLength);
+  return edit;
+}
+
+backend::NativeEdit* TEdit::Edit() const {
+  return static_cast<backend::NativeEdit*>(Widget());
 }
 
 std::string TEdit::Text() const {
-  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data()))
-    return edit->text().toStdString();
+  if (backend::NativeEdit* edit = Edit()) return edit->Text();
   return FPendingText;
 }
 
 void TEdit::SetText(const std::string& Value) {
-  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data())) {
-    edit->setText(QString::fromStdString(Value));
+  if (backend::NativeEdit* edit = Edit()) {
+    edit->SetText(Value);
     return;
   }
   if (Value == FPendingText) return;
   FPendingText = Value;
-  if (OnChange) VclHost::SafeCall([this] { OnChange(this); });
+  if (OnChange) SafeCall([this] { OnChange(this); });
 }
 
 void TEdit::SetMaxLength(int Value) {
   FMaxLength = Value;
-  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data()))
-    edit->setMaxLength(Value > 0 ? Value : 32767);
+  if (backend::NativeEdit* edit = Edit()) edit->SetMaxLength(Value);
 }
 
 void TEdit::SetBorderStyle(TBorderStyle Value) {
   FBorderStyle = Value;
-  if (auto* edit = qobject_cast<QLineEdit*>(FNative->Widget.data()))
-    edit->setFrame(Value == bsSingleBorder);
+  if (backend::NativeEdit* edit = Edit()) edit->SetFramed(Value == bsSingleBorder);
 }
 
 // ---- TButton ------------------------------------------------------------------------------
@@ -199,9 +165,6 @@ TButton::TButton(TComponent* AOwner) : TNativeControl(AOwner) {
   SetBounds(0, 0, 75, 25);
 }
 
-void TButton::CreateWidget() {
-  auto* button = new QPushButton(QString::fromStdString(Caption()));
-  QObject::connect(button, &QPushButton::clicked,
-                   [this] { VclHost::SafeCall([this] { Click(); }); });
-  FNative->Widget = button;
+std::unique_ptr<backend::NativeControl> TButton::CreateWidget() {
+  return backend::MakeButton(this, [this] { SafeCall([this] { Click(); }); });
 }

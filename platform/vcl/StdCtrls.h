@@ -1,6 +1,6 @@
 #pragma once
 // The standard controls: label, single-line edit box and push button. The edit box and the
-// button are Qt's own widgets placed over the window at their bounds.
+// button are the toolkit's own widgets placed over the window at their bounds.
 
 #include <memory>
 
@@ -29,13 +29,16 @@ class TLabel : public TGraphicControl {
   TAlignment FAlignment = taLeftJustify;
 };
 
-struct NativeWidget;
+namespace backend {
+class NativeControl;
+class NativeEdit;
+}
 
 // Makes the widgets of every native control on W and below (before W's form is first shown).
 void MakeNativeWidgets(TWinControl* W);
 
-// Base of the controls that are Qt widgets: keeps the widget's place, visibility, enabled
-// state and font in step with the control.
+// Base of the controls that are the toolkit's widgets: keeps the widget's place, visibility,
+// enabled state and font in step with the control.
 class TNativeControl : public TWinControl {
  public:
   explicit TNativeControl(TComponent* AOwner);
@@ -45,6 +48,8 @@ class TNativeControl : public TWinControl {
   // on a hidden form is made when the form is first shown: making Qt's first widget brings in
   // its styles and fonts, which need not hold up the building of the window.
   void MakeWidget();
+  // The widget; none before it is made.
+  backend::NativeControl* Widget() const { return FNative.get(); }
 
  protected:
   void BoundsChanged(bool Resized) override;
@@ -52,9 +57,11 @@ class TNativeControl : public TWinControl {
   void EnabledChanged() override;
   void AppearanceChanged() override { SyncWidget(); }
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
-  virtual void CreateWidget() = 0;
+  virtual std::unique_ptr<backend::NativeControl> CreateWidget() = 0;
   void SyncWidget();
-  std::unique_ptr<NativeWidget> FNative;
+
+ private:
+  std::unique_ptr<backend::NativeControl> FNative;
 };
 
 enum TBorderStyle { bsNoBorder, bsSingleBorder };
@@ -72,9 +79,10 @@ class TEdit : public TNativeControl {
   TNotifyEvent OnChange;
 
  protected:
-  void CreateWidget() override;
+  std::unique_ptr<backend::NativeControl> CreateWidget() override;
 
  private:
+  backend::NativeEdit* Edit() const;
   int FMaxLength = 0;
   TBorderStyle FBorderStyle = bsSingleBorder;
   std::string FPendingText;
@@ -87,5 +95,5 @@ class TButton : public TNativeControl {
   void PerformClick() { Click(); }
 
  protected:
-  void CreateWidget() override;
+  std::unique_ptr<backend::NativeControl> CreateWidget() override;
 };

@@ -2,8 +2,9 @@
 
 #include <QPainter>
 
-#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/Surface.h"
+#include "platform/vcl/qt/QtBackend.h"
 #include "platform/web/WebEngine.h"
 #include "platform/winapi/Windows.h"
 
@@ -56,10 +57,10 @@ IDispatch* TWebBrowser::DefaultDispatch() {
 
 void TWebBrowser::Paint() {
   CanvasSurface& s = WindowCanvas().Surface();
-  QImage* image = s.Target ? s.Target() : nullptr;
-  if (!image || image->isNull()) return;
-  const QPoint origin = s.Origin ? s.Origin() : QPoint();
-  QRegion clip = s.EffectiveClip() & QRect(origin, QSize(Width(), Height()));
+  TPixels* pixels = s.Target ? s.Target() : nullptr;
+  if (!pixels || pixels->IsNull()) return;
+  const TPoint origin = s.Origin ? s.Origin() : TPoint{};
+  TRegion clip = s.EffectiveClip() & Bounds(origin.X, origin.Y, Width(), Height());
   // The window system does not clip windowed siblings out of each other: the controls
   // stacked above the view (the scroller, a rule) must not be drawn over when it repaints
   // alone.
@@ -72,18 +73,19 @@ void TWebBrowser::Paint() {
         above = true;
         continue;
       }
-      if (above && c->Visible())
-        clip -= QRect(po.X + c->Left(), po.Y + c->Top(), c->Width(), c->Height());
+      if (above && c->Visible()) clip -= Bounds(po.X + c->Left(), po.Y + c->Top(), c->Width(), c->Height());
     }
   }
-  if (clip.isEmpty()) return;
+  if (clip.IsEmpty()) return;
+  const TRect bounds = clip.BoundsRect();
   {
-    QPainter p(image);
-    p.setClipRegion(clip);
-    p.translate(origin);
-    FEngine->Draw(p, clip.boundingRect().translated(-origin));
+    QImage image = qtbackend::ImageOf(*pixels);
+    QPainter p(&image);
+    p.setClipRegion(qtbackend::ToQRegion(clip));
+    p.translate(origin.X, origin.Y);
+    FEngine->Draw(p, qtbackend::ToQRect(OffsetRect(bounds, -origin.X, -origin.Y)));
   }
-  if (s.Changed) s.Changed(clip.boundingRect());
+  if (s.Changed) s.Changed(bounds);
 }
 
 void TWebBrowser::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -118,7 +120,7 @@ void TWebBrowser::WndProc(TMessage& Message) {
         if (handler->TranslateAccelerator(&msg, nullptr, 0) == S_OK) return;
       }
       if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN) {
-        TShiftState shift = VclHost::LastKeyShift();
+        TShiftState shift = Input().LastKeyShift();
         if (Message.Msg == WM_SYSKEYDOWN) shift |= ssAlt;
         FEngine->KeyDown(static_cast<std::uint16_t>(Message.WParam), shift);
       }

@@ -21,7 +21,7 @@
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Dispatch.h"
 #include "platform/web/PageDepth.h"
 #include "platform/winapi/Windows.h"
 
@@ -893,7 +893,7 @@ void WebEngine::MouseMove(int X, int Y, bool LeftHeld) {
   litehtml::position::vector boxes;
   if (FCurrent->Doc()->on_mouse_over(X, Y + FScrollTop, X, Y, boxes)) Invalidate();
   FOwner->SetCursor(FContainer.Cursor() == "pointer" ? crHandPoint : crDefault);
-  VclHost::UpdateCursorShape();
+  Input().UpdateCursorShape();
 }
 
 void WebEngine::MouseLeave() {

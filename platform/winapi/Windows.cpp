@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Dispatch.h"
 #include "platform/winapi/private/Instance.h"
 
 struct HWND__ {
@@ -325,16 +325,16 @@ std::intptr_t SendMessage(HWND Window, unsigned Msg, std::uintptr_t WParam, std:
 
 bool GetCursorPos(TPoint* Point) {
   if (!Point) return false;
-  *Point = VclHost::CursorPos();
+  *Point = Input().CursorPos();
   return true;
 }
 
 void SetCapture(TControl* Control) {
-  VclHost::SetCaptureControl(Control);
+  Input().SetCaptureControl(Control);
 }
 
 bool ReleaseCapture() {
-  VclHost::SetCaptureControl(nullptr);
+  Input().SetCaptureControl(nullptr);
   return true;
 }
 
@@ -350,8 +350,8 @@ HKL LoadKeyboardLayout(const std::string& LayoutName, unsigned Flags) {
 }
 
 HKL ActivateKeyboardLayout(HKL Layout, unsigned) {
-  const HKL previous = VclHost::RussianLayout ? kRussian : kEnglish;
-  VclHost::RussianLayout = Layout == kRussian;
+  const HKL previous = Input().RussianLayout() ? kRussian : kEnglish;
+  Input().SetRussianLayout(Layout == kRussian);
   return previous;
 }
 

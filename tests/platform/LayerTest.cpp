@@ -17,7 +17,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/private/Host.h"
+#include "platform/vcl/private/Backend.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "tests/platform/PrintRect.h"
 
@@ -267,7 +267,7 @@ TEST_F(ErrorBoxes, AFormShownWhileItsCreationErrorIsOnShowAppearsOnceTheBoxIsClo
           BringToFront();
           QMessageBox* box = OpenBox();
           seen.BoxOpen = box != nullptr;
-          seen.WindowShown = Window().Widget->isVisible();
+          seen.WindowShown = NativeWindow()->Shown();
           if (box) seen.Text = box->text().toStdString();
           if (box) seen.Button = box->button(QMessageBox::Ok)->text().toStdString();
           if (box) box->accept();
@@ -282,7 +282,7 @@ TEST_F(ErrorBoxes, AFormShownWhileItsCreationErrorIsOnShowAppearsOnceTheBoxIsClo
   EXPECT_EQ(seen.Button, "ОК");
   EXPECT_FALSE(seen.WindowShown) << "the window appeared over its creation's error box";
   EXPECT_TRUE(f->Visible());
-  EXPECT_TRUE(f->Window().Widget->isVisible()) << "the window did not appear after the box";
+  EXPECT_TRUE(f->NativeWindow()->Shown()) << "the window did not appear after the box";
   f->Free();
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/private/Host.h"
+#include "platform/vcl/qt/QtBackend.h"
 #include "platform/vcl/testing/VclTest.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct EditOnForm {
     edit->SetBounds(10, 10, 120, 16);
   }
   ~EditOnForm() { form->Free(); }
-  QLineEdit* Widget() const { return qobject_cast<QLineEdit*>(VclHost::Native(edit)); }
+  QLineEdit* Widget() const { return qobject_cast<QLineEdit*>(qtbackend::WidgetOf(static_cast<TControl*>(edit))); }
   TForm* form = nullptr;
   TEdit* edit = nullptr;
 };
@@ -53,7 +53,7 @@ TEST(NativeWidget, IsMadeAtTheFirstShowWithWhatWasSetBefore) {
   // A control added to a window already shown gets its widget at once.
   auto* later = new TEdit(f.form);
   later->SetParent(f.form);
-  EXPECT_NE(VclHost::Native(later), nullptr);
+  EXPECT_NE(qtbackend::WidgetOf(static_cast<TControl*>(later)), nullptr);
 }
 
 TEST(NativeWidget, TakesTheFocusWhenItsWindowComesUpOnlyAsATabStop) {

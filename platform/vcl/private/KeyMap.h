@@ -29,4 +29,9 @@ bool IsTypedCharacter(char32_t Ch);
 // A Cyrillic letter: the Russian layout's own output, which its emulation leaves alone.
 bool IsCyrillic(char32_t Ch);
 
+// What the Russian layout types on the key Vk that typed Typed on a Latin one: a letter's case
+// tells its shift level (Caps Lock included), other keys go by ShiftHeld or by the character.
+// Cyrillic letters, the space and what is no typed character stay as they are.
+char32_t RussianLayoutChar(char32_t Typed, std::uint16_t Vk, bool ShiftHeld);
+
 }  // namespace keymap

@@ -1,56 +1,44 @@
 #pragma once
-// What a canvas draws on. Only the layer's own sources include this: it is where the
-// program's canvases meet Qt's images.
-
-#include <QFont>
-#include <QImage>
-#include <QRegion>
+// What a canvas draws on: a bitmap's pixels, or a control's part of its window's back buffer.
+// Only the layer's own sources include this.
 
 #include <functional>
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Region.h"
+#include "platform/vcl/private/Pixels.h"
 
 struct CanvasSurface {
-  // The image drawn on, resolved at each use (a bitmap allocates its pixels lazily; a
+  // The pixels drawn on, resolved at each use (a bitmap allocates its pixels lazily; a
   // control's window may have been given a new back buffer).
-  std::function<QImage*()> Target;
-  // Where the canvas's (0, 0) lies in the image, and the part of the image it may draw on.
-  std::function<QPoint()> Origin;
-  std::function<QRegion()> BaseClip;
-  // Told of every area drawn, in image coordinates (a window shows it on screen).
-  std::function<void(const QRect&)> Changed;
+  std::function<TPixels*()> Target;
+  // Where the canvas's (0, 0) lies in the pixels, and the part of them it may draw on.
+  std::function<TPoint()> Origin;
+  std::function<TRegion()> BaseClip;
+  // Told of every area drawn, in pixel coordinates (a window shows it on screen).
+  std::function<void(const TRect&)> Changed;
 
   // Set by the paint cycle to the area being painted.
   bool Painting = false;
-  QRegion PaintClip;
+  TRegion PaintClip;
 
-  QRegion Excluded;  // image coordinates
+  TRegion Excluded;  // pixel coordinates
   struct Saved {
     TPen Pen;
     TBrush Brush;
     TFont Font;
-    QRegion Excluded;
+    TRegion Excluded;
   };
   std::vector<Saved> Stack;
 
-  QRegion EffectiveClip() const;
+  TRegion EffectiveClip() const;
+  // A paint starts and ends from a fresh drawing state, as a window's paint does on the
+  // platform.
+  void BeginPaint(const TRegion& Area);
+  void EndPaint();
 };
 
-QFont ToQFont(const TFont& Font);
-inline QColor ToQColor(TColor C) {
-  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-inline TColor FromQRgb(QRgb C) {
-  return RGB(qRed(C), qGreen(C), qBlue(C));
-}
-inline QRect ToQRect(const TRect& R) {
-  return QRect(R.Left, R.Top, R.Width(), R.Height());
-}
-inline TRect FromQRect(const QRect& R) {
-  return {R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
-}
-
 struct TBitmap::Image {
-  QImage Pixels;
+  TPixels Pixels;
 };

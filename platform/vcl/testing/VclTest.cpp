@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/vcl/Clock.h"
-#include "platform/vcl/private/Host.h"
-#include "platform/vcl/private/Surface.h"
+#include "platform/vcl/private/FormWindow.h"
+#include "platform/vcl/qt/QtBackend.h"
 
 namespace vcltest {
 namespace {
@@ -29,7 +29,7 @@ void Start() {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Application->Initialize();
   vclclock::SetManual(true);
-  VclHost::SetFakeCursor(Pointer());
+  Input().SetFakeCursor(Pointer());
   Application->OnException = [](TObject*, const std::exception& e) {
     Errors().push_back(e.what());
   };
@@ -43,8 +43,8 @@ std::vector<std::string> TakeErrors() {
 
 void MoveToScreen(TPoint Screen) {
   Pointer() = Screen;
-  VclHost::SetFakeCursor(Screen);
-  VclHost::PointerMoved(Screen, 0);
+  Input().SetFakeCursor(Screen);
+  Input().PointerMoved(Screen, 0);
 }
 
 void MoveTo(TControl* Control, int X, int Y) {
@@ -56,15 +56,15 @@ TPoint Cursor() {
 }
 
 void Press(TMouseButton Button, TShiftState Shift) {
-  VclHost::PointerPressed(Pointer(), Button, Shift);
+  Input().PointerPressed(Pointer(), Button, Shift);
 }
 
 void Release(TMouseButton Button, TShiftState Shift) {
-  VclHost::PointerReleased(Pointer(), Button, Shift);
+  Input().PointerReleased(Pointer(), Button, Shift);
 }
 
 void Wheel(int Delta, TShiftState Shift) {
-  VclHost::PointerWheel(Pointer(), Delta, Shift);
+  Input().PointerWheel(Pointer(), Delta, Shift);
 }
 
 void ClickAt(TControl* Control, int X, int Y) {
@@ -78,8 +78,8 @@ namespace {
 QWidget* KeyTarget() {
   TForm* f = Screen->ActiveForm();
   if (f && f->ActiveControl())
-    if (QWidget* n = VclHost::Native(f->ActiveControl())) return n;
-  return f ? f->Window().Widget.data() : nullptr;
+    if (QWidget* n = qtbackend::WidgetOf(static_cast<TControl*>(f->ActiveControl()))) return n;
+  return qtbackend::WidgetOf(f);
 }
 
 Qt::KeyboardModifiers Modifiers(TShiftState S) {
@@ -126,7 +126,7 @@ void AdvanceClock(int Ms) {
 void PaintAll() {
   for (int i = 0; i < Screen->FormCount(); ++i) {
     TForm* f = Screen->Forms(i);
-    if (f->Visible()) VclHost::PaintCycle(f);
+    if (f->Visible()) f->PaintCycle();
   }
 }
 
@@ -137,23 +137,18 @@ void ProcessEvents() {
 }
 
 TColor Pixel(TForm* Form, int X, int Y) {
-  const QImage& img = Form->Window().BackBuffer;
-  if (!img.rect().contains(X, Y)) return 0;
-  return FromQRgb(img.pixel(X, Y));
+  return Form->Window().BackBuffer.Pixel(X, Y);
 }
 
 TColor PixelOf(TControl* Control, int X, int Y) {
-  TForm* f = nullptr;
-  for (TControl* c = Control; c; c = c->Parent())
-    if (!c->Parent()) f = dynamic_cast<TForm*>(c);
+  TForm* f = GetParentForm(Control);
   if (!f) return 0;
   const TPoint o = Control->FormOrigin();
   return Pixel(f, o.X + X, o.Y + Y);
 }
 
 TRect BackBufferRect(TForm* Form) {
-  const QImage& img = Form->Window().BackBuffer;
-  return img.isNull() ? TRect{} : Rect(0, 0, img.width(), img.height());
+  return Form->Window().BackBuffer.Rect();
 }
 
 namespace {
@@ -173,7 +168,7 @@ class PaintCounter : public QObject {
 }  // namespace
 
 int WindowPaints(TForm* Form) {
-  QWidget* w = Form->Window().Widget;
+  QWidget* w = qtbackend::WidgetOf(Form);
   if (!w) return 0;
   // Owned by the widget, so that the count ends with the window. Found by name: the class has
   // no meta-object of its own to be told apart by.
@@ -189,11 +184,11 @@ int WindowPaints(TForm* Form) {
 }
 
 void Activate(TForm* Form) {
-  VclHost::FormActivated(Form, true);
+  Form->WindowActivated(true);
 }
 
 void DeactivateAll() {
-  if (TForm* f = Screen->ActiveForm()) VclHost::FormActivated(f, false);
+  if (TForm* f = Screen->ActiveForm()) f->WindowActivated(false);
 }
 
 void Post(std::function<void()> Fn) {

@@ -1,0 +1,30 @@
+#pragma once
+// A form's window: the native one, when there is a toolkit, and the back buffer the paint
+// cycle draws the form's controls into.
+
+#include <memory>
+
+#include "platform/vcl/Region.h"
+#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/private/Pixels.h"
+
+struct FormWindow {
+  std::unique_ptr<backend::Window> Native;
+  TPixels BackBuffer;  // the client area, one pixel per pixel
+  // While the window shows the back buffer on screen: the area it shows now. What is drawn
+  // there meanwhile needs no further showing.
+  bool Showing = false;
+  TRegion ShowingArea;
+
+  // Has Area of the back buffer shown on screen, unless it is being shown right now.
+  void ShowOnScreen(const TRegion& Area) {
+    if (!Native) return;
+    const TRegion rest = Showing ? Area - ShowingArea : Area;
+    if (!rest.IsEmpty()) Native->Update(rest);
+  }
+  // Asks for a paint of Area. While the window is being painted the window asks itself, once
+  // the paint is done, for what is still left to paint then.
+  void RequestPaint(const TRegion& Area) {
+    if (Native && !Showing) Native->Update(Area);
+  }
+};

@@ -1,0 +1,174 @@
+// Drawing on the layer's pixels with QPainter, Qt's fonts, and Qt's BMP decoder.
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/qt/QtBackend.h"
+
+namespace qtbackend {
+
+QRegion ToQRegion(const TRegion& R) {
+  QRegion out;
+  const std::vector<TRect> rects = R.Rects();
+  std::vector<QRect> q;
+  q.reserve(rects.size());
+  for (const TRect& r : rects) q.push_back(ToQRect(r));
+  out.setRects(q.data(), static_cast<int>(q.size()));
+  return out;
+}
+
+TRegion FromQRegion(const QRegion& R) {
+  TRegion out;
+  for (const QRect& r : R) out |= FromQRect(r);
+  return out;
+}
+
+QImage ImageOf(TPixels& Pixels) {
+  if (Pixels.IsNull()) return QImage();
+  return QImage(reinterpret_cast<uchar*>(Pixels.Line(0)), Pixels.Width(), Pixels.Height(),
+                Pixels.Width() * 4, QImage::Format_RGB32);
+}
+
+QImage ImageOf(const TPixels& Pixels) {
+  if (Pixels.IsNull()) return QImage();
+  return QImage(reinterpret_cast<const uchar*>(Pixels.Line(0)), Pixels.Width(), Pixels.Height(),
+                Pixels.Width() * 4, QImage::Format_RGB32);
+}
+
+namespace {
+
+// The Windows font names the program asks for, and the installed families that stand in for
+// them: Liberation Sans has Arial's metrics; DejaVu Sans has every glyph "Symbol" is used for.
+const std::map<std::string, QString>& FontFamilies() {
+  static const std::map<std::string, QString> families = {
+      {"ms sans serif", "Liberation Sans"},
+      {"arial", "Liberation Sans"},
+      {"symbol", "DejaVu Sans"},
+      {"times new roman", "Liberation Serif"},
+      {"courier new", "Liberation Mono"},
+  };
+  return families;
+}
+
+QFont MakeQFont(const TFont& Font) {
+  std::string key = Font.Name();
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  auto it = FontFamilies().find(key);
+  QFont f(it != FontFamilies().end() ? it->second : QString::fromStdString(Font.Name()));
+  int h = Font.Height();
+  // A positive height is the whole cell; the character height is about four fifths of it.
+  int px = h < 0 ? -h : (h > 0 ? std::max(1, h * 4 / 5) : 11);
+  f.setPixelSize(px);
+  f.setBold(Font.Style() & fsBold);
+  f.setItalic(Font.Style() & fsItalic);
+  f.setUnderline(Font.Style() & fsUnderline);
+  f.setStrikeOut(Font.Style() & fsStrikeOut);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+struct CachedFont {
+  QFont Font;
+  QFontMetrics Metrics;
+};
+
+// Painting asks for the same few fonts over and over.
+const CachedFont& FindFont(const TFont& Font) {
+  static std::map<std::tuple<std::string, int, TFontStyles>, CachedFont> cache;
+  const auto key = std::make_tuple(Font.Name(), Font.Height(), Font.Style());
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    QFont f = MakeQFont(Font);
+    it = cache.emplace(key, CachedFont{f, QFontMetrics(f)}).first;
+  }
+  return it->second;
+}
+
+// A painter on the target's pixels, clipped to its clip and translated to its origin.
+class TargetPainter {
+ public:
+  explicit TargetPainter(const backend::DrawTarget& To)
+      : FImage(ImageOf(To.Pixels)), FPainter(&FImage) {
+    FPainter.setClipRegion(ToQRegion(To.Clip));
+    FPainter.translate(To.Origin.X, To.Origin.Y);
+  }
+  QPainter& operator*() { return FPainter; }
+  QPainter* operator->() { return &FPainter; }
+
+ private:
+  QImage FImage;
+  QPainter FPainter;
+};
+
+}  // namespace
+
+const QFont& FontOf(const TFont& Font) {
+  return FindFont(Font).Font;
+}
+
+}  // namespace qtbackend
+
+namespace backend {
+
+using namespace qtbackend;
+
+void FrameRect(const DrawTarget& To, const TRect& R, const TPen& Pen) {
+  TargetPainter p(To);
+  QPen pen(ToQColor(Pen.Color));
+  pen.setWidth(0);
+  pen.setCosmetic(true);
+  if (Pen.Style == psDash) pen.setStyle(Qt::DashLine);
+  if (Pen.Style == psDot) pen.setStyle(Qt::DotLine);
+  p->setPen(pen);
+  p->setBrush(Qt::NoBrush);
+  p->drawRect(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+}
+
+void DrawText(const DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Font,
+              const std::string& Text, const TBrush& Back) {
+  const CachedFont& cached = FindFont(Font);
+  const QString text = QString::fromStdString(Text);
+  TargetPainter p(To);
+  p->setClipRect(ToQRect(Cut), Qt::IntersectClip);
+  if (Back.Style != bsClear)
+    p->fillRect(QRect(At.X, At.Y, cached.Metrics.horizontalAdvance(text), cached.Metrics.height()),
+                ToQColor(Back.Color));
+  p->setFont(cached.Font);
+  p->setPen(ToQColor(Font.Color()));
+  p->drawText(QPoint(At.X, At.Y + cached.Metrics.ascent()), text);
+}
+
+void StretchPixels(const DrawTarget& To, const TRect& Dest, const TPixels& Source,
+                   const TRect& From) {
+  TargetPainter p(To);
+  p->setCompositionMode(QPainter::CompositionMode_Source);
+  p->drawImage(ToQRect(Dest), ImageOf(Source), ToQRect(From));
+}
+
+int TextWidth(const TFont& Font, const std::string& Text) {
+  return FindFont(Font).Metrics.horizontalAdvance(QString::fromStdString(Text));
+}
+
+int TextHeight(const TFont& Font) {
+  return FindFont(Font).Metrics.height();
+}
+
+bool DecodeBmp(const unsigned char* Bytes, std::size_t Size, TPixels& Out) {
+  QImage image;
+  if (!image.loadFromData(Bytes, static_cast<int>(Size), "BMP")) return false;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  TPixels pixels(image.width(), image.height(), clBlack);
+  for (int y = 0; y < image.height(); ++y)
+    std::copy_n(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), image.width(),
+                pixels.Line(y));
+  Out = std::move(pixels);
+  return true;
+}
+
+}  // namespace backend
