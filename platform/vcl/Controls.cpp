@@ -268,7 +268,7 @@ void TWinControl::InvalidateRect(const TRect& ClientArea) {
   TForm* f = GetParentForm(this);
   if (!f || !Showing()) return;
   const TPoint o = FormOrigin();
-  f->Window().RequestPaint(TRegion(r).Translated(o.X, o.Y));
+  f->Window().RequestPaint(OffsetRect(r, o.X, o.Y));
 }
 
 void TWinControl::CollectDirty(TRegion& Into) const {

@@ -79,8 +79,7 @@ void TWebBrowser::Paint() {
   if (clip.IsEmpty()) return;
   const TRect bounds = clip.BoundsRect();
   {
-    QImage image = qtbackend::ImageOf(*pixels);
-    QPainter p(&image);
+    QPainter p(&qtbackend::ImageOf(*pixels));
     p.setClipRegion(qtbackend::ToQRegion(clip));
     p.translate(origin.X, origin.Y);
     FEngine->Draw(p, qtbackend::ToQRect(OffsetRect(bounds, -origin.X, -origin.Y)));

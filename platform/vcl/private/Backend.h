@@ -94,6 +94,7 @@ class Window {
   virtual void Focus() = 0;
   // Shows the given area of the back buffer on screen at the next turn of the loop.
   virtual void Update(const TRegion& Area) = 0;
+  virtual void Update(const TRect& Area) = 0;
   // Hands the move to the window system; false where it has none (a bare X server).
   virtual bool StartSystemMove() = 0;
   virtual void GrabPointer() = 0;

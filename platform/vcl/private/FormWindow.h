@@ -24,7 +24,7 @@ struct FormWindow {
   }
   // Asks for a paint of Area. While the window is being painted the window asks itself, once
   // the paint is done, for what is still left to paint then.
-  void RequestPaint(const TRegion& Area) {
+  void RequestPaint(const TRect& Area) {
     if (Native && !Showing) Native->Update(Area);
   }
 };

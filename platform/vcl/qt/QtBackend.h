@@ -30,8 +30,9 @@ QRegion ToQRegion(const TRegion& R);
 TRegion FromQRegion(const QRegion& R);
 
 // A QImage over the pixels where they lie, for QPainter to draw on (valid while the pixels
-// keep their size).
-QImage ImageOf(TPixels& Pixels);
+// keep their size). Paint on it where it is: a copy would take the pixels along.
+QImage& ImageOf(TPixels& Pixels);
+// The same for reading only.
 QImage ImageOf(const TPixels& Pixels);
 
 // The font Qt draws a TFont with (cached: finding a font is not cheap).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 #include <tuple>
 
 #include "platform/vcl/private/Backend.h"
@@ -28,10 +29,36 @@ TRegion FromQRegion(const QRegion& R) {
   return out;
 }
 
-QImage ImageOf(TPixels& Pixels) {
-  if (Pixels.IsNull()) return QImage();
-  return QImage(reinterpret_cast<uchar*>(Pixels.Line(0)), Pixels.Width(), Pixels.Height(),
-                Pixels.Width() * 4, QImage::Format_RGB32);
+QImage& ImageOf(TPixels& Pixels) {
+  // Qt makes a paint engine for each image it paints on and keeps it with the image: the
+  // images over the few pixel stores drawn on most (the back buffers, the kit's scratch
+  // bitmaps) are kept, so that each drawing operation does not make one afresh. An image
+  // over pixels since freed is only a view, never drawn on again unless the same memory of
+  // the same size is drawn on.
+  struct View {
+    const void* Bits;
+    int Width, Height;
+    QImage Image;
+  };
+  static std::vector<View> views;
+  static QImage none;
+  if (Pixels.IsNull()) return none = QImage();
+  const void* bits = Pixels.Line(0);
+  for (std::size_t i = 0; i < views.size(); ++i)
+    if (views[i].Bits == bits && views[i].Width == Pixels.Width() &&
+        views[i].Height == Pixels.Height()) {
+      // The latest used first.
+      std::rotate(views.begin(), views.begin() + static_cast<std::ptrdiff_t>(i),
+                  views.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return views.front().Image;
+    }
+  constexpr std::size_t Kept = 8;
+  if (views.size() == Kept) views.pop_back();
+  views.insert(views.begin(),
+               View{bits, Pixels.Width(), Pixels.Height(),
+                    QImage(reinterpret_cast<uchar*>(Pixels.Line(0)), Pixels.Width(),
+                           Pixels.Height(), Pixels.Width() * 4, QImage::Format_RGB32)});
+  return views.front().Image;
 }
 
 QImage ImageOf(const TPixels& Pixels) {
@@ -93,8 +120,7 @@ const CachedFont& FindFont(const TFont& Font) {
 // A painter on the target's pixels, clipped to its clip and translated to its origin.
 class TargetPainter {
  public:
-  explicit TargetPainter(const backend::DrawTarget& To)
-      : FImage(ImageOf(To.Pixels)), FPainter(&FImage) {
+  explicit TargetPainter(const backend::DrawTarget& To) : FPainter(&ImageOf(To.Pixels)) {
     FPainter.setClipRegion(ToQRegion(To.Clip));
     FPainter.translate(To.Origin.X, To.Origin.Y);
   }
@@ -102,7 +128,6 @@ class TargetPainter {
   QPainter* operator->() { return &FPainter; }
 
  private:
-  QImage FImage;
   QPainter FPainter;
 };
 

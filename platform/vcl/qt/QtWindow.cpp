@@ -181,6 +181,7 @@ class QtWindow : public backend::Window {
   void SetCursor(TCursor Cursor) override { FWidget->setCursor(Shape(Cursor)); }
   void Focus() override { FWidget->setFocus(Qt::OtherFocusReason); }
   void Update(const TRegion& Area) override { FWidget->update(ToQRegion(Area)); }
+  void Update(const TRect& Area) override { FWidget->update(ToQRect(Area)); }
   bool StartSystemMove() override {
     return FWidget->windowHandle() && FWidget->windowHandle()->startSystemMove();
   }
