@@ -35,8 +35,11 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 enum : unsigned { csDesigning = 1u << 0, csDestroying = 1u << 1, csLoading = 1u << 2 };
 using TComponentState = unsigned;
 
-// A component belongs to its owner, which frees it; nobody else deletes it. Free a component
-// that has no owner with Free(), which lets it run its destruction handlers while it is whole.
+// A component belongs to its owner, which frees it when it is freed itself (DestroyComponents,
+// last created first). It may be freed sooner with Free(), which lets it run its destruction
+// handlers while it is whole and takes it out of its owner's list; Free() is also how a
+// component with no owner goes. A control is freed as well when the window it lies on goes
+// (see TWinControl), whoever owns it: its owner then no longer lists it.
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* AOwner);

@@ -269,6 +269,10 @@ TApplication::TApplication() : TComponent(nullptr), FInput(std::make_unique<TInp
 
 TApplication::~TApplication() = default;
 
+void TApplication::ResetInput() {
+  FInput = std::make_unique<TInputDispatch>();
+}
+
 void TApplication::Initialize() {
   if (!backend::Start()) return;
   backend::WarmUpFonts();

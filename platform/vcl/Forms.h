@@ -167,6 +167,8 @@ class TApplication : public TComponent {
 
   // Where input goes among the controls.
   TInputDispatch& Input() { return *FInput; }
+  // Starts input afresh: a new dispatcher, with nothing under the pointer, captured or held.
+  void ResetInput();
 
  private:
   friend class TInputDispatch;

@@ -226,11 +226,6 @@ TCanvas& TBitmap::Canvas() {
   return FCanvas;
 }
 
-TBitmap::Image& TBitmap::Pixels() {
-  FCanvas.Surface().Target();
-  return *FImage;
-}
-
 void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);

@@ -126,15 +126,19 @@ class TBitmap {
   bool Empty() const { return FWidth <= 0 || FHeight <= 0; }
   TCanvas& Canvas();
 
-  // Reads a BMP file (every common variant); anything else raises EInvalidGraphic and
-  // leaves the bitmap as it was.
+  // Reads a BMP file: the Windows and OS/2 2 info headers (16 to 124 bytes) and the old OS/2
+  // one (12 bytes); 1, 4, 8, 16, 24 and 32 bits a pixel uncompressed, 8 and 4 bits run-length
+  // encoded (stored bottom-up), 16 and 32 bits with colour masks; at most 4096 x 4096 pixels'
+  // worth. Anything else (PNG or JPEG inside a BMP, a file cut short, sizes its data does not
+  // hold) raises EInvalidGraphic and leaves the bitmap as it was; a file that cannot be read
+  // raises EInOutError.
   void LoadFromFile(const std::string& FileName);
   // Lets go of the pixels; the size stays, and the next drawing starts from a blank image.
   void FreeImage();
   bool HasImage() const;
 
+  // The pixels, allocated at the first drawing (the layer's own sources know the type).
   struct Image;
-  Image& Pixels();
 
  private:
   int FWidth = 0;

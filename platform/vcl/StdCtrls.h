@@ -45,7 +45,7 @@ class TNativeControl : public TWinControl {
   ~TNativeControl() override;
   void SetParent(TWinControl* AParent) override;
   // Makes the widget, if it is not made yet, in the control's form. The widget of a control
-  // on a hidden form is made when the form is first shown: making Qt's first widget brings in
+  // on a hidden form is made when the form is first shown: making the toolkit's first widget brings in
   // its styles and fonts, which need not hold up the building of the window.
   void MakeWidget();
   // The widget; none before it is made.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/private/Backend.h"
+#include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "tests/platform/PrintRect.h"
 
@@ -130,6 +132,22 @@ TEST_F(Layer, ThePressedControlCapturesMovesAndReleaseInItsOwnCoordinates) {
   const std::vector<std::string> expected = {"A move 5,5",    "A enter",     "A down 5,5",
                                              "A move 100,10", "A leave",     "B enter",
                                              "A up 100,10",   "B move 11,10"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Layer, AFreshDispatcherForgetsTheCaptureAndHoverOfTheOldOne) {
+  b->Moves = true;
+  vcltest::MoveTo(a, 5, 5);
+  vcltest::Press();
+  ASSERT_EQ(Input().CaptureControl(), a);
+  vcltest::ResetInput();
+  EXPECT_EQ(Input().CaptureControl(), nullptr);
+  EXPECT_EQ(Input().HoverControl(), nullptr);
+  log.clear();
+  // Nothing is held any more: the move goes to the control under the pointer, which the
+  // new dispatcher meets for the first time.
+  vcltest::MoveTo(b, 3, 3);
+  const std::vector<std::string> expected = {"B move 3,3", "B enter"};
   EXPECT_EQ(log, expected);
 }
 
@@ -283,6 +301,50 @@ TEST_F(ErrorBoxes, AFormShownWhileItsCreationErrorIsOnShowAppearsOnceTheBoxIsClo
   EXPECT_FALSE(seen.WindowShown) << "the window appeared over its creation's error box";
   EXPECT_TRUE(f->Visible());
   EXPECT_TRUE(f->NativeWindow()->Shown()) << "the window did not appear after the box";
+  f->Free();
+}
+
+TEST_F(ErrorBoxes, AnErrorFromPaintShowsItsBoxOnlyOnceThePaintIsDone) {
+  class Failing : public TGraphicControl {
+   public:
+    using TGraphicControl::TGraphicControl;
+    bool Armed = false;
+
+   protected:
+    void Paint() override {
+      if (Armed) throw Exception("Ошибка рисования");
+    }
+  };
+  auto* f = CreateComponent<TForm>(Application);
+  f->SetBounds(0, 0, 40, 30);
+  auto* c = new Failing(f);
+  c->SetParent(f);
+  c->SetBounds(0, 0, 10, 10);
+  f->Show();
+  vcltest::ProcessEvents();
+
+  bool painting = false, boxDuringPaint = false;
+  std::string text;
+  int looks = 0;
+  std::function<void()> closeTheBox = [&] {
+    if (QMessageBox* box = OpenBox()) {
+      boxDuringPaint = painting;
+      text = box->text().toStdString();
+      box->accept();
+    } else if (++looks < 1000) {
+      vcltest::Post(closeTheBox);
+    }
+  };
+  vcltest::Post(closeTheBox);
+  c->Armed = true;
+  c->Invalidate();
+  painting = true;
+  vcltest::PaintAll();
+  painting = false;
+  vcltest::ProcessEvents();
+  EXPECT_EQ(text, "Ошибка рисования");
+  EXPECT_FALSE(boxDuringPaint) << "the box ran its loop inside the paint";
+  c->Armed = false;
   f->Free();
 }
 

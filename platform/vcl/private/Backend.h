@@ -78,7 +78,6 @@ class Window {
   virtual void SetFrameless(bool Frameless) = 0;
   // Places the window and fixes its size (the program's windows are not resized by hand).
   virtual void SetBounds(const TRect& Screen) = 0;
-  virtual TPoint Position() const = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual bool Shown() const = 0;

@@ -164,7 +164,6 @@ class QtWindow : public backend::Window {
     if (FWidget->minimumSize() != size || FWidget->maximumSize() != size)
       FWidget->setFixedSize(size);
   }
-  TPoint Position() const override { return {FWidget->pos().x(), FWidget->pos().y()}; }
   void Show() override { FWidget->show(); }
   void Hide() override { FWidget->hide(); }
   bool Shown() const override { return FWidget->isVisible(); }

@@ -183,6 +183,11 @@ int WindowPaints(TForm* Form) {
   return counter->Count;
 }
 
+void ResetInput() {
+  Application->ResetInput();
+  Input().SetFakeCursor(Pointer());
+}
+
 void Activate(TForm* Form) {
   Form->WindowActivated(true);
 }

@@ -57,6 +57,9 @@ TRect BackBufferRect(TForm* Form);
 // (which starts the count and returns 0).
 int WindowPaints(TForm* Form);
 
+// A fresh input dispatcher for the application, the test's pointer kept.
+void ResetInput();
+
 void Activate(TForm* Form);
 // As if another program's window had come to the front.
 void DeactivateAll();
