@@ -1,5 +1,7 @@
 #include "platform/vcl/private/Dispatch.h"
 
+#include <cstdio>
+
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/private/Backend.h"
@@ -7,15 +9,26 @@
 
 // ---- errors -------------------------------------------------------------------------------
 
+namespace {
+
+void Report(const std::exception& E) {
+  if (Application)
+    Application->HandleException(E);
+  else  // the program's end, after the application itself
+    std::fprintf(stderr, "%s\n", E.what());
+}
+
+}  // namespace
+
 void SafeCall(const std::function<void()>& Fn) {
   try {
     Fn();
   } catch (const std::exception& e) {
-    Application->HandleException(e);
+    Report(e);
   } catch (...) {
     // Something that is no exception object (a bare value thrown): reported all the same,
     // never let out of the loop, which would end the program.
-    Application->HandleException(Exception("Произошла ошибка неизвестного вида"));
+    Report(Exception("Произошла ошибка неизвестного вида"));
   }
 }
 

@@ -30,10 +30,12 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FWindow(std::make_unique
 
 TForm::~TForm() {
   DestroyComponents();
-  auto& forms = Screen->FForms;
-  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-  if (Screen->FActiveForm == this) Screen->FActiveForm = nullptr;
-  if (Application->FMainForm == this) Application->FMainForm = nullptr;
+  // A form may outlive the application and the screen (one nobody owns, freed last).
+  if (Screen) {
+    std::erase(Screen->FForms, this);
+    if (Screen->FActiveForm == this) Screen->FActiveForm = nullptr;
+  }
+  if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
   FWindow->Native.reset();
 }
 
@@ -257,6 +259,7 @@ void TForm::Release() {
   TForm* self = this;
   backend::Defer([self] {
     // Freed already if the program's end came first.
+    if (!Screen) return;
     auto& forms = Screen->FForms;
     if (std::find(forms.begin(), forms.end(), self) != forms.end() && !self->Destroying())
       self->Free();
@@ -328,7 +331,8 @@ void TApplication::ShowException(const std::exception& E) {
   auto show = [title = FTitle, message = std::string(E.what()), owner] {
     // The owner may have gone by the time a deferred box comes up.
     bool alive = false;
-    for (int i = 0; i < Screen->FormCount() && !alive; ++i) alive = Screen->Forms(i) == owner;
+    for (int i = 0; Screen && i < Screen->FormCount() && !alive; ++i)
+      alive = Screen->Forms(i) == owner;
     backend::Window* w = alive && owner->Showing() ? owner->NativeWindow() : nullptr;
     backend::ShowErrorBox(title, message, w);
   };
