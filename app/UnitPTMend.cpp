@@ -98,7 +98,7 @@ void TFormPTMend::CreateElementCells() {
     cell->SetElementNumber(n);
     cell->SetCursor(crHandPoint);
     cell->SetCanRepaint(true);
-    cell->SetElementBoxState(0);
+    cell->SetElementBoxState(ebsSimple);
     cell->SetFontForChars(MakeFont("Arial", -16, fsBold, clWindowText, DEFAULT_CHARSET));
     cell->SetFontForNumbers(MakeFont("Arial", -11, 0, clWindowText, DEFAULT_CHARSET));
     if (n != 1) continue;
@@ -297,7 +297,7 @@ void TFormPTMend::EditElementChange(TObject*) {
     TVyrChemElement* cell = FindElementCell(n);
     if (!cell) continue;
     const bool found = !text.empty() && AnsiUpperCase(cell->GetElementNameRus()).starts_with(text);
-    cell->SetElementBoxState(found ? 1 : 0);
+    cell->SetElementBoxState(found ? ebsActive : ebsSimple);
     cell->SetCanRepaint(!found);
   }
 }
@@ -320,11 +320,11 @@ void TFormPTMend::MMIB_ElemMMMouseLeave(TObject* Sender) {
 }
 
 void TFormPTMend::HighlightFamily(int Family) {
-  SetFamily(Family, 1);
+  SetFamily(Family, ebsActive);
 }
 
 void TFormPTMend::UnhighlightFamily(int Family) {
-  SetFamily(Family, 0);
+  SetFamily(Family, ebsSimple);
 }
 
 // Cells locked by the search keep their look.
