@@ -1,10 +1,10 @@
 #include "controls/VyrMMScroller.h"
 
-#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <utility>
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/winapi/Windows.h"
 
 namespace {
