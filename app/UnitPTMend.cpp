@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/UnitSTApxGls.h"
+#include "elements/FamilyColours.h"
 #include "elements/TableLayout.h"
 #include "elements/VyrPTMConst.h"
 #include "platform/vcl/CodePage1251.h"
@@ -39,17 +40,6 @@ TLabel* CreateLabel(TFormPTMend* Form, const char* Name, TRect Bounds, const TFo
   label->SetFont(Font);
   return label;
 }
-
-// The family colour schemes: ink for text and frame, tint for the fill, when lit.
-struct FamilyScheme {
-  TColor Ink, Tint;
-};
-constexpr FamilyScheme FamilySchemes[] = {
-    {RGB(125, 1, 75), RGB(253, 198, 237)},
-    {RGB(117, 69, 3), RGB(255, 251, 204)},
-    {RGB(63, 57, 113), RGB(219, 206, 255)},
-    {RGB(18, 103, 38), RGB(219, 255, 219)},
-};
 
 }  // namespace
 
@@ -108,7 +98,7 @@ void TFormPTMend::CreateElementCells() {
     cell->SetElementNumber(n);
     cell->SetCursor(crHandPoint);
     cell->SetCanRepaint(true);
-    cell->SetElementBoxState(0);
+    cell->SetElementBoxState(ebsSimple);
     cell->SetFontForChars(MakeFont("Arial", -16, fsBold, clWindowText, DEFAULT_CHARSET));
     cell->SetFontForNumbers(MakeFont("Arial", -11, 0, clWindowText, DEFAULT_CHARSET));
     if (n != 1) continue;
@@ -215,19 +205,19 @@ void TFormPTMend::FormCreate(TObject*) {
 void TFormPTMend::SetFamilyColours(TVyrChemElement* Cell) {
   const int family = Cell->GetElementFamily();
   if (family < efS || family > efF) return;
-  const FamilyScheme& scheme = FamilySchemes[family - 1];
-  Cell->SetColorSimple(RGB(75, 59, 32));
+  const TFamilyColours scheme = ColoursOfFamily(family);
+  Cell->SetColorSimple(CellTextColor);
   Cell->SetColorActive(scheme.Ink);
   Cell->SetColorPress(scheme.Ink);
-  Cell->SetColorDisable(RGB(128, 128, 128));
-  Cell->SetColorBorderSimple(RGB(0, 88, 37));
+  Cell->SetColorDisable(CellDisabledColor);
+  Cell->SetColorBorderSimple(CellBorderColor);
   Cell->SetColorBorderActive(scheme.Ink);
   Cell->SetColorBorderPress(scheme.Ink);
-  Cell->SetColorBorderDisable(RGB(128, 128, 128));
-  Cell->SetColorBackSimple(RGB(255, 255, 255));
+  Cell->SetColorBorderDisable(CellDisabledColor);
+  Cell->SetColorBackSimple(CellBackColor);
   Cell->SetColorBackActive(scheme.Tint);
   Cell->SetColorBackPress(scheme.Tint);
-  Cell->SetColorBackDisable(RGB(255, 255, 255));
+  Cell->SetColorBackDisable(CellBackColor);
 }
 
 void TFormPTMend::FormDestroy(TObject*) {
@@ -307,7 +297,7 @@ void TFormPTMend::EditElementChange(TObject*) {
     TVyrChemElement* cell = FindElementCell(n);
     if (!cell) continue;
     const bool found = !text.empty() && AnsiUpperCase(cell->GetElementNameRus()).starts_with(text);
-    cell->SetElementBoxState(found ? 1 : 0);
+    cell->SetElementBoxState(found ? ebsActive : ebsSimple);
     cell->SetCanRepaint(!found);
   }
 }
@@ -330,11 +320,11 @@ void TFormPTMend::MMIB_ElemMMMouseLeave(TObject* Sender) {
 }
 
 void TFormPTMend::HighlightFamily(int Family) {
-  SetFamily(Family, 1);
+  SetFamily(Family, ebsActive);
 }
 
 void TFormPTMend::UnhighlightFamily(int Family) {
-  SetFamily(Family, 0);
+  SetFamily(Family, ebsSimple);
 }
 
 // Cells locked by the search keep their look.

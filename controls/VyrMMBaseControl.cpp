@@ -3,23 +3,21 @@
 #include "controls/VyrMMStaticText.h"
 #include "platform/com/ComObj.h"
 
-TBitmap* PictureBuffer = nullptr;
-TBitmap* TextBuffer = nullptr;
+std::unique_ptr<TBitmap> PictureBuffer;
+std::unique_ptr<TBitmap> TextBuffer;
 
 void VyrMMBaseControlInitialize() {
   // The user-interface thread is the apartment the web view's engine and sinks live in.
   OleInitialize();
-  PictureBuffer = new TBitmap();
+  PictureBuffer = std::make_unique<TBitmap>();
   PictureBuffer->SetPixelFormat(pf24bit);
-  TextBuffer = new TBitmap();
+  TextBuffer = std::make_unique<TBitmap>();
   TextBuffer->SetPixelFormat(pf24bit);
 }
 
 void VyrMMBaseControlFinalize() {
-  delete TextBuffer;
-  TextBuffer = nullptr;
-  delete PictureBuffer;
-  PictureBuffer = nullptr;
+  TextBuffer.reset();
+  PictureBuffer.reset();
   OleUninitialize();
 }
 

@@ -2,12 +2,15 @@
 // The base of the kit's owner-drawn controls, and the two off-screen bitmaps the picture
 // controls and the static text compose into.
 
+#include <memory>
+
 #include "platform/vcl/Controls.h"
 
 // Shared by every picture control and static text; each paint sizes the one it uses and draws
-// everything it later copies out, so neither keeps anything between two paints.
-extern TBitmap* PictureBuffer;
-extern TBitmap* TextBuffer;
+// everything it later copies out, so neither keeps anything between two paints. They live from
+// VyrMMBaseControlInitialize to VyrMMBaseControlFinalize.
+extern std::unique_ptr<TBitmap> PictureBuffer;
+extern std::unique_ptr<TBitmap> TextBuffer;
 
 // The kit's start and end work: the two buffers. Call before the first form and at the end.
 void VyrMMBaseControlInitialize();

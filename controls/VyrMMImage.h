@@ -6,7 +6,6 @@
 class TVyrMMImage : public TVyrMMBaseControl {
  public:
   explicit TVyrMMImage(TComponent* AOwner);
-  ~TVyrMMImage() override;
 
   const std::string& PictureFileName() const { return FPictureFileName; }
   void SetPictureFileName(const std::string& Value);
@@ -20,7 +19,7 @@ class TVyrMMImage : public TVyrMMBaseControl {
   void PaintContent() override;
 
  private:
-  TBitmap* FPicture = nullptr;
+  TBitmap FPicture;
   std::string FPictureFileName;
   TRect FPictureRect;
   bool FFilling = false;

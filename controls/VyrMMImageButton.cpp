@@ -5,21 +5,16 @@
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/Windows.h"
 
-TVyrMMImageButton::TVyrMMImageButton(TComponent* AOwner)
-    : TVyrMMBaseControl(AOwner), FPicture(new TBitmap()) {}
-
-TVyrMMImageButton::~TVyrMMImageButton() {
-  delete FPicture;
-}
+TVyrMMImageButton::TVyrMMImageButton(TComponent* AOwner) : TVyrMMBaseControl(AOwner) {}
 
 void TVyrMMImageButton::SetPictureFileName(const std::string& Value) {
   FPictureFileName = Value;
   // A missing picture is no error: the button keeps what it had.
   if (!FileExists(Value)) return;
   // A file that is no bitmap throws here, before anything of the button has changed.
-  FPicture->LoadFromFile(Value);
-  SetWidth(FPicture->Width() / 4);
-  SetHeight(FPicture->Height());
+  FPicture.LoadFromFile(Value);
+  SetWidth(FPicture.Width() / 4);
+  SetHeight(FPicture.Height());
   const int w = Width(), h = Height();
   for (int i = 0; i < 4; ++i)
     FStateRects[static_cast<std::size_t>(i)] = Rect(i * w, 0, (i + 1) * w, h);
@@ -28,12 +23,12 @@ void TVyrMMImageButton::SetPictureFileName(const std::string& Value) {
 }
 
 void TVyrMMImageButton::DrawState(int S) {
-  Canvas().CopyRect(FDestRect, FPicture->Canvas(), FStateRects[static_cast<std::size_t>(S)]);
+  Canvas().CopyRect(FDestRect, FPicture.Canvas(), FStateRects[static_cast<std::size_t>(S)]);
 }
 
 void TVyrMMImageButton::PaintContent() {
   TVyrMMBaseControl::PaintContent();
-  if (!FPicture->Empty()) {
+  if (!FPicture.Empty()) {
     DrawState(FButtonState);
     return;
   }

@@ -9,7 +9,6 @@
 class TVyrMMImageButton : public TVyrMMBaseControl {
  public:
   explicit TVyrMMImageButton(TComponent* AOwner);
-  ~TVyrMMImageButton() override;
 
   int ButtonState() const { return FButtonState; }
   virtual void SetButtonState(int Value);
@@ -34,7 +33,7 @@ class TVyrMMImageButton : public TVyrMMBaseControl {
   void CMMouseLeave(TMessage& Message) override;
 
  private:
-  TBitmap* FPicture = nullptr;
+  TBitmap FPicture;
   std::string FPictureFileName;
   int FButtonState = 0;
   TRect FDestRect;

@@ -1,12 +1,17 @@
 #include "controls/VyrMMScroller.h"
 
-#include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/winapi/Windows.h"
 
 namespace {
+
+// FPageDir: the direction of a held track press, 0 before the first.
+constexpr int PageTowardsMax = 1;
+constexpr int PageTowardsMin = 2;
 
 // Jumps are unchecked, so a step from near either end of int must not wrap round.
 int Saturated(long long X) {
@@ -41,14 +46,15 @@ TVyrMMScroller::TVyrMMScroller(TComponent* AOwner) : TVyrMMBaseControl(AOwner) {
     FLargeJump = 10;
     SetBounds(Left(), Top(), 100, 100);
   }
-  FUpButton->OnMMMouseDown = [this](TObject* S) { UpButtonMouseDown(S); };
-  FUpButton->OnMMMouseUp = [this](TObject* S) { UpButtonMouseUp(S); };
-  FUpButton->OnMMMouseEnter = [this](TObject* S) { UpButtonMouseEnter(S); };
-  FUpButton->OnMMMouseLeave = [this](TObject* S) { UpButtonMouseLeave(S); };
-  FDownButton->OnMMMouseDown = [this](TObject* S) { DownButtonMouseDown(S); };
-  FDownButton->OnMMMouseUp = [this](TObject* S) { DownButtonMouseUp(S); };
-  FDownButton->OnMMMouseEnter = [this](TObject* S) { DownButtonMouseEnter(S); };
-  FDownButton->OnMMMouseLeave = [this](TObject* S) { DownButtonMouseLeave(S); };
+  for (const auto& wiring :
+       {std::pair{FUpButton, sdTowardsMin}, std::pair{FDownButton, sdTowardsMax}}) {
+    TVyrMMImageButton* arrow = wiring.first;
+    const TDirection dir = wiring.second;
+    arrow->OnMMMouseDown = [this, dir](TObject*) { ArrowMouseDown(dir); };
+    arrow->OnMMMouseUp = [this, dir](TObject*) { ArrowMouseUp(dir); };
+    arrow->OnMMMouseEnter = [this, dir](TObject*) { ArrowMouseEnter(dir); };
+    arrow->OnMMMouseLeave = [this](TObject*) { TimerOff(); };
+  }
   FThumb->OnMMMouseDown = [this](TObject* S) { ThumbMouseDown(S); };
   FThumb->OnMMMouseUp = [this](TObject* S) { ThumbMouseUp(S); };
   FThumb->OnMMMouseMove = [this](TObject* S, TShiftState Shift, int X, int Y) {
@@ -242,30 +248,26 @@ void TVyrMMScroller::PaintTrack(const TRect& R) {
 
 // ---- steps and the repeat timer -----------------------------------------------------------
 
-void TVyrMMScroller::StepUp() {
-  SetPos(Saturated(static_cast<long long>(FPos) - FSmallJump));
-}
-
-void TVyrMMScroller::StepDown() {
-  SetPos(Saturated(static_cast<long long>(FPos) + FSmallJump));
+void TVyrMMScroller::Step(TDirection Dir) {
+  MoveBy(Dir, FSmallJump);
 }
 
 // Each page step looks at where the pointer is now, so a held press stops by itself once the
 // thumb has reached the pointer.
-void TVyrMMScroller::PageUp() {
+void TVyrMMScroller::Page(TDirection Dir) {
   const int at = PointerAxis();
-  if (at != -1 && at < AxisPos(FThumb))
-    SetPos(Saturated(static_cast<long long>(FPos) - FLargeJump));
+  if (at == -1) return;
+  const bool beyondThumb =
+      Dir == sdTowardsMin ? at < AxisPos(FThumb) : at >= AxisPos(FThumb) + AxisLength(FThumb);
+  if (beyondThumb) MoveBy(Dir, FLargeJump);
 }
 
-void TVyrMMScroller::PageDown() {
-  const int at = PointerAxis();
-  if (at != -1 && at >= AxisPos(FThumb) + AxisLength(FThumb))
-    SetPos(Saturated(static_cast<long long>(FPos) + FLargeJump));
+void TVyrMMScroller::MoveBy(TDirection Dir, int Jump) {
+  SetPos(Saturated(static_cast<long long>(FPos) + static_cast<long long>(Dir) * Jump));
 }
 
-void TVyrMMScroller::TimerOn(TStep Step) {
-  FTimer->SetOnTimer([this, Step](TObject*) { (this->*Step)(); });
+void TVyrMMScroller::TimerOn(TStep Action, TDirection Dir) {
+  FTimer->SetOnTimer([this, Action, Dir](TObject*) { (this->*Action)(Dir); });
   FTimer->SetEnabled(true);
 }
 
@@ -275,47 +277,22 @@ void TVyrMMScroller::TimerOff() {
 
 // ---- the arrow buttons --------------------------------------------------------------------
 
-void TVyrMMScroller::UpButtonMouseDown(TObject*) {
-  StepUp();
-  FUpHeld = true;
-  TimerOn(&TVyrMMScroller::StepUp);
+void TVyrMMScroller::ArrowMouseDown(TDirection Dir) {
+  Step(Dir);
+  ArrowHeld(Dir) = true;
+  TimerOn(&TVyrMMScroller::Step, Dir);
   if (OnMMScrollDown) OnMMScrollDown(this);
 }
 
-void TVyrMMScroller::UpButtonMouseUp(TObject*) {
-  FUpHeld = false;
+void TVyrMMScroller::ArrowMouseUp(TDirection Dir) {
+  ArrowHeld(Dir) = false;
   TimerOff();
   if (OnMMScrollUp) OnMMScrollUp(this);
 }
 
-// Sliding off a held arrow pauses the repeat; coming back resumes it.
-void TVyrMMScroller::UpButtonMouseEnter(TObject*) {
-  if (FUpHeld) TimerOn(&TVyrMMScroller::StepUp);
-}
-
-void TVyrMMScroller::UpButtonMouseLeave(TObject*) {
-  TimerOff();
-}
-
-void TVyrMMScroller::DownButtonMouseDown(TObject*) {
-  StepDown();
-  FDownHeld = true;
-  TimerOn(&TVyrMMScroller::StepDown);
-  if (OnMMScrollDown) OnMMScrollDown(this);
-}
-
-void TVyrMMScroller::DownButtonMouseUp(TObject*) {
-  FDownHeld = false;
-  TimerOff();
-  if (OnMMScrollUp) OnMMScrollUp(this);
-}
-
-void TVyrMMScroller::DownButtonMouseEnter(TObject*) {
-  if (FDownHeld) TimerOn(&TVyrMMScroller::StepDown);
-}
-
-void TVyrMMScroller::DownButtonMouseLeave(TObject*) {
-  TimerOff();
+// Sliding off a held arrow pauses the repeat (its leave stops the timer); coming back resumes it.
+void TVyrMMScroller::ArrowMouseEnter(TDirection Dir) {
+  if (ArrowHeld(Dir)) TimerOn(&TVyrMMScroller::Step, Dir);
 }
 
 // ---- the thumb ----------------------------------------------------------------------------
@@ -365,15 +342,10 @@ void TVyrMMScroller::MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   if (OnMMScrollDown) OnMMScrollDown(this);
   FTrackHeld = true;
   const int at = FScrollType ? Y : X;
-  if (at >= AxisPos(FThumb) + AxisLength(FThumb)) {
-    FPageDir = 1;
-    PageDown();
-    TimerOn(&TVyrMMScroller::PageDown);
-  } else {
-    FPageDir = 2;
-    PageUp();
-    TimerOn(&TVyrMMScroller::PageUp);
-  }
+  const TDirection dir = at >= AxisPos(FThumb) + AxisLength(FThumb) ? sdTowardsMax : sdTowardsMin;
+  FPageDir = dir == sdTowardsMax ? PageTowardsMax : PageTowardsMin;
+  Page(dir);
+  TimerOn(&TVyrMMScroller::Page, dir);
 }
 
 void TVyrMMScroller::MouseUp(TMouseButton Button, TShiftState, int, int) {
@@ -392,8 +364,8 @@ void TVyrMMScroller::MouseMove(TShiftState Shift, int X, int Y) {
 // Leaving with the track held pauses the paging; coming back resumes it.
 void TVyrMMScroller::CMMouseEnter(TMessage&) {
   if (!Enabled() || !FTrackHeld) return;
-  if (FPageDir == 1) TimerOn(&TVyrMMScroller::PageDown);
-  if (FPageDir == 2) TimerOn(&TVyrMMScroller::PageUp);
+  if (FPageDir == PageTowardsMax) TimerOn(&TVyrMMScroller::Page, sdTowardsMax);
+  if (FPageDir == PageTowardsMin) TimerOn(&TVyrMMScroller::Page, sdTowardsMin);
 }
 
 void TVyrMMScroller::CMMouseLeave(TMessage& Message) {

@@ -53,27 +53,26 @@ class TVyrMMScroller : public TVyrMMBaseControl {
   void CMMouseLeave(TMessage& Message) override;
 
  private:
-  using TStep = void (TVyrMMScroller::*)();
+  // Along the axis: towards Min (the up button's end) or towards Max (the down button's); the
+  // value is the sign of a step that way.
+  enum TDirection : int { sdTowardsMin = -1, sdTowardsMax = 1 };
+  using TStep = void (TVyrMMScroller::*)(TDirection);
 
   void UpdateLayout();
   void PlaceThumb();
   void MoveThumbTo(int C);
   void PaintTrack(const TRect& R);
-  void StepUp();
-  void StepDown();
-  void PageUp();
-  void PageDown();
-  void TimerOn(TStep Step);
+  void Step(TDirection Dir);
+  void Page(TDirection Dir);
+  void MoveBy(TDirection Dir, int Jump);
+  void TimerOn(TStep Action, TDirection Dir);
   void TimerOff();
 
-  void UpButtonMouseDown(TObject* Sender);
-  void UpButtonMouseUp(TObject* Sender);
-  void UpButtonMouseEnter(TObject* Sender);
-  void UpButtonMouseLeave(TObject* Sender);
-  void DownButtonMouseDown(TObject* Sender);
-  void DownButtonMouseUp(TObject* Sender);
-  void DownButtonMouseEnter(TObject* Sender);
-  void DownButtonMouseLeave(TObject* Sender);
+  // The up button steps towards Min, the down button towards Max.
+  void ArrowMouseDown(TDirection Dir);
+  void ArrowMouseUp(TDirection Dir);
+  void ArrowMouseEnter(TDirection Dir);
+  bool& ArrowHeld(TDirection Dir) { return Dir == sdTowardsMin ? FUpHeld : FDownHeld; }
   void ThumbMouseDown(TObject* Sender);
   void ThumbMouseUp(TObject* Sender);
   void ThumbMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -1,9 +1,8 @@
 #include "elements/VyrChemElement.h"
 
-#include <cmath>
-
 #include "elements/VyrPTMConst.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/winapi/Windows.h"
 
 namespace {

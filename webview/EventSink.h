@@ -33,7 +33,6 @@ class TAbstractEventSink : public TInterfacedObject, public IDispatch {
   void Disconnect();
 
   IUnknown* Source() const { return FSource.Get(); }
-  const TGUID& DispIntfIID() const { return FDispIntfIID; }
   int Connection() const { return FConnection; }
 
  protected:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,24 +90,21 @@ int ChannelDistance(const QColor& a, const QColor& b) {
 class ArtFiles : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new QTemporaryDir;
+    folder_ = std::make_unique<QTemporaryDir>();
     QString error;
     ASSERT_TRUE(folder_->isValid());
     ASSERT_TRUE(art::WriteArt(folder_->path(), &error)) << error.toStdString();
   }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
+  static void TearDownTestSuite() { folder_.reset(); }
 
   static Bmp Read(const char* name) {
     return Bmp(folder_->filePath(QStringLiteral("data/") + name).toStdString());
   }
 
-  static QTemporaryDir* folder_;
+  static std::unique_ptr<QTemporaryDir> folder_;
 };
 
-QTemporaryDir* ArtFiles::folder_ = nullptr;
+std::unique_ptr<QTemporaryDir> ArtFiles::folder_;
 
 TEST_F(ArtFiles, EveryPictureIsAPlain24BitBmpOfItsSize) {
   for (const Expected& file : kFiles) {

@@ -105,15 +105,14 @@ std::string ProgramFolder::Database() const {
 
 // ---- the article window alone ---------------------------------------------------------------
 
-ProgramFolder* ArticleWindow::Folder = nullptr;
+std::unique_ptr<ProgramFolder> ArticleWindow::Folder;
 
 void ArticleWindow::SetUpTestSuite() {
-  Folder = new ProgramFolder();
+  Folder = std::make_unique<ProgramFolder>();
 }
 
 void ArticleWindow::TearDownTestSuite() {
-  delete Folder;
-  Folder = nullptr;
+  Folder.reset();
 }
 
 void ArticleWindow::SetUp() {

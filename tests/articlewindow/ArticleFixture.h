@@ -60,7 +60,7 @@ class ArticleWindow : public ::testing::Test {
   static int PageScrollTop(TFormSTApxGls* Form);
   static int PageScrollHeight(TFormSTApxGls* Form);
 
-  static ProgramFolder* Folder;
+  static std::unique_ptr<ProgramFolder> Folder;
   TFormSTApxGls* Form = nullptr;
 };
 

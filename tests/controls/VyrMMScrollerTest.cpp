@@ -389,22 +389,34 @@ TEST_F(Scroller, TrackPagingResumesWhenThePointerMovesOn) {
 }
 
 TEST_F(Scroller, LeavingWithTheTrackHeldPausesPagingUntilThePointerComesBack) {
-  TVyrMMScroller* s = NewVertical();
-  s->SetLargeJump(100);
-  vcltest::MoveTo(s, 8, 300);
-  vcltest::Press();
-  EXPECT_EQ(s->Pos(), 100);
-  vcltest::MoveTo(Form, 200, 300);
-  vcltest::AdvanceClock(1000);
-  EXPECT_EQ(s->Pos(), 100);
-  vcltest::MoveTo(s, 8, 300);
-  vcltest::AdvanceClock(200);
-  EXPECT_EQ(s->Pos(), 200);
-  vcltest::Release();
-  vcltest::AdvanceClock(1000);
-  EXPECT_EQ(s->Pos(), 200);
-  EXPECT_EQ(Count("scroll-down"), 1);
-  EXPECT_EQ(Count("scroll-up"), 1);
+  struct LeaveCase {
+    const char* Name;
+    int Start, PointerY, Page;
+  };
+  for (const LeaveCase c :
+       {LeaveCase{"below the thumb", 0, 300, 100}, LeaveCase{"above the thumb", 1000, 100, -100}}) {
+    SCOPED_TRACE(c.Name);
+    TVyrMMScroller* s = NewVertical();
+    s->SetLargeJump(100);
+    s->SetPos(c.Start);
+    Events.clear();
+    vcltest::MoveTo(s, 8, c.PointerY);
+    vcltest::Press();
+    EXPECT_EQ(s->Pos(), c.Start + c.Page);
+    vcltest::MoveTo(Form, 200, 300);
+    vcltest::AdvanceClock(1000);
+    EXPECT_EQ(s->Pos(), c.Start + c.Page);
+    vcltest::MoveTo(s, 8, c.PointerY);
+    vcltest::AdvanceClock(200);
+    EXPECT_EQ(s->Pos(), c.Start + 2 * c.Page);
+    vcltest::Release();
+    vcltest::AdvanceClock(1000);
+    EXPECT_EQ(s->Pos(), c.Start + 2 * c.Page);
+    EXPECT_EQ(Count("scroll-down"), 1);
+    EXPECT_EQ(Count("scroll-up"), 1);
+    vcltest::MoveToScreen({-1000, -1000});
+    s->Free();
+  }
 }
 
 TEST_F(Scroller, RightButtonOnTheTrackDoesNothing) {

@@ -15,17 +15,16 @@ namespace mainwindowtest {
 
 namespace fs = std::filesystem;
 
-TempFolder* MainWindow::Folder = nullptr;
+std::unique_ptr<TempFolder> MainWindow::Folder;
 
 void MainWindow::SetUpTestSuite() {
-  Folder = new TempFolder();
+  Folder = std::make_unique<TempFolder>();
   fs::create_directory_symlink(PELORIN_ART_DIR, Folder->Path() + "data");
   PelorinDb::CreateArticleDatabase(ArticleDatabaseFile(Folder->Path()), DatabasePassword());
 }
 
 void MainWindow::TearDownTestSuite() {
-  delete Folder;
-  Folder = nullptr;
+  Folder.reset();
 }
 
 void MainWindow::SetUp() {

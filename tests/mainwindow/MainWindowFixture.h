@@ -2,6 +2,7 @@
 // The main window in process, over a program folder of its own: the built window art and a
 // fresh article database with the 109 rows and no articles.
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ class MainWindow : public ::testing::Test {
   // The numbers of the cells whose CanRepaint is False.
   std::string LockedCells() const;
 
-  static TempFolder* Folder;
+  static std::unique_ptr<TempFolder> Folder;
   TFormPTMend* Form = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ado/ADODB.h"
+#include "platform/vcl/SysUtils.h"
 #include "tests/store/StoreTestSupport.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string MakeElements(const TempDir& Dir) {
 // Open must fail with a message holding Expected, leave the file as it was and never name
 // either password.
 void ExpectOpenFails(const std::string& File, const std::string& Pw, const std::string& Expected) {
-  const bool existed = StoreTest::FileExists(File);
+  const bool existed = FileExists(File);
   const std::string before = existed ? ReadFile(File) : "";
   auto connection = NewConnection(File, Pw);
   try {
@@ -52,7 +53,7 @@ void ExpectOpenFails(const std::string& File, const std::string& Pw, const std::
     EXPECT_THAT(e.Message(), Not(HasSubstr(OtherPassword)));
   }
   EXPECT_FALSE(connection->IsOpen());
-  ASSERT_EQ(StoreTest::FileExists(File), existed);
+  ASSERT_EQ(FileExists(File), existed);
   if (existed) {
     EXPECT_EQ(ReadFile(File), before) << "the file was written";
   }

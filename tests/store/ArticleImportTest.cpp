@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/AppSettings.h"
+#include "platform/vcl/SysUtils.h"
 #include "store/ArticleDatabase.h"
 #include "store/ArticleImport.h"
 #include "store/HTMLTools.h"
@@ -114,7 +115,7 @@ TEST_F(ArticleDatabase, OpensTheFolderDatabaseAndClosesIt) {
 
 TEST_F(ArticleDatabase, FailedOpenKeepsTheClosedConnectionAndNoRecordset) {
   EXPECT_THROW(OpenArticleDatabase(), EOleException);
-  EXPECT_FALSE(StoreTest::FileExists(File()));
+  EXPECT_FALSE(FileExists(File()));
   ASSERT_TRUE(ArticleConnection);
   EXPECT_FALSE(ArticleConnection->IsOpen());
   EXPECT_FALSE(ArticleRecordset);

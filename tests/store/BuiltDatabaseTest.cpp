@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/SysUtils.h"
 #include "store/ArticleDatabase.h"
 #include "store/ArticleImport.h"
 #include "store/HTMLTools.h"
@@ -14,7 +15,7 @@ namespace {
 TEST(BuiltDatabase, HoldsEveryArticleOfTheProgramFolder) {
   const std::string appDir = PELORIN_APPDIR "/";
   const std::string file = ArticleDatabaseFile(appDir);
-  if (!StoreTest::FileExists(file)) GTEST_SKIP() << file << " has not been built";
+  if (!FileExists(file)) GTEST_SKIP() << file << " has not been built";
   const auto stored = StoreTest::StoredArticles(file, DatabasePassword());
   ASSERT_EQ(stored.size(), 109u);
   int id = 1;

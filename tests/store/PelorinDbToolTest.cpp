@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "elements/VyrPTMConst.h"
+#include "platform/vcl/SysUtils.h"
 #include "store/HTMLTools.h"
 #include "store/PaswFunc.h"
 #include "tests/store/StoreTestSupport.h"
@@ -93,6 +95,33 @@ TEST(PelorinDbTool, CreateMakesTheElementsAndRefusesToOverwrite) {
   EXPECT_EQ(ReadFile(file), before);
 }
 
+// Whatever already takes the database's name is left alone: a folder, and a dangling link,
+// through which a new database would be written wherever the link points.
+TEST(PelorinDbTool, CreateRefusesAFolderOrADanglingLinkInThePlaceOfTheDatabase) {
+  struct Case {
+    const char* What;
+    std::function<void(const std::string& File, const std::string& Target)> Make;
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& File,
+                    const std::string&) { std::filesystem::create_directory(File); }},
+      {"dangling link",
+       [](const std::string& File, const std::string& Target) {
+         std::filesystem::create_symlink(Target, File);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string file = dir.Path() + "Pelorin.mdb";
+    const std::string target = dir.Path() + "elsewhere.mdb";
+    c.Make(file, target);
+    const auto run = RunTool({"create", dir.Path()}, {Env});
+    EXPECT_EQ(run.ExitStatus, 1) << c.What;
+    EXPECT_THAT(run.Err, HasSubstr("already exists")) << c.What;
+    EXPECT_FALSE(std::filesystem::exists(target)) << c.What;
+  }
+}
+
 TEST(PelorinDbTool, CreateWorksInTheCurrentFolderByDefault) {
   TempDir dir;
   const auto cwd = std::filesystem::current_path();
@@ -100,7 +129,7 @@ TEST(PelorinDbTool, CreateWorksInTheCurrentFolderByDefault) {
   const auto run = RunTool({"create"}, {Env});
   std::filesystem::current_path(cwd);
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
-  EXPECT_TRUE(StoreTest::FileExists(dir.Path() + "Pelorin.mdb"));
+  EXPECT_TRUE(FileExists(dir.Path() + "Pelorin.mdb"));
 }
 
 TEST(PelorinDbTool, ImportReportsEachRowAndASummary) {
@@ -216,7 +245,7 @@ TEST(PelorinDbTool, ExportOnAFullDiskKeepsTheOldFile) {
        "exit $status",
        StoreTest::ToolPath(), dir.Path(), after.Path()},
       {Env});
-  ASSERT_TRUE(StoreTest::FileExists(after.Path() + "err")) << run.Err;
+  ASSERT_TRUE(FileExists(after.Path() + "err")) << run.Err;
   const std::string err = ReadFile(after.Path() + "err");
   EXPECT_EQ(run.ExitStatus, 1) << run.Err << err;
   EXPECT_THAT(err, HasSubstr("Articles/26.html")) << err;
@@ -318,7 +347,7 @@ TEST(PelorinDbTool, ErrorsAreOneLineWithoutThePassword) {
     EXPECT_EQ(Lines(run.Err), 1) << run.Err;
     ExpectNoPassword(run, Password);
   }
-  EXPECT_FALSE(StoreTest::FileExists(dir.Path() + "Pelorin.mdb"));
+  EXPECT_FALSE(FileExists(dir.Path() + "Pelorin.mdb"));
   const auto nowhere = RunTool({"create", dir.Path() + "missing"}, {Env});
   EXPECT_EQ(nowhere.ExitStatus, 1);
   EXPECT_THAT(nowhere.Err, HasSubstr("is not a folder"));

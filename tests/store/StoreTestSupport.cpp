@@ -21,11 +21,6 @@ namespace StoreTest {
 
 namespace fs = std::filesystem;
 
-bool FileExists(const std::string& FileName) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(FileName, ignored));
-}
-
 std::vector<std::string> FolderListing(const std::string& Folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(Folder))

@@ -13,7 +13,6 @@ namespace StoreTest {
 using TempDir = testsupport::TempFolder;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-bool FileExists(const std::string& FileName);
 std::vector<std::string> FolderListing(const std::string& Folder);
 
 // A new database file encrypted with Password, after running Statements on it.

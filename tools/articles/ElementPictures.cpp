@@ -11,13 +11,18 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include "elements/FamilyColours.h"
 #include "elements/TableLayout.h"
 
 namespace {
 
-const QColor kCellText{75, 59, 32};
-const QColor kCellFrame{0, 88, 37};
-const QColor kWhite{255, 255, 255};
+QColor ToQColor(TColor color) {
+  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+const QColor kCellText = ToQColor(CellTextColor);
+const QColor kCellFrame = ToQColor(CellBorderColor);
+const QColor kWhite{255, 255, 255};  // the cells' back and the pictures' ground
 
 struct FamilyColours {
   QColor Ink;
@@ -26,18 +31,8 @@ struct FamilyColours {
 
 // The colours a lit cell of each family shows in the table.
 FamilyColours ColoursOf(int family) {
-  switch (family) {
-    case efS:
-      return {{125, 1, 75}, {253, 198, 237}};
-    case efP:
-      return {{117, 69, 3}, {255, 251, 204}};
-    case efD:
-      return {{63, 57, 113}, {219, 206, 255}};
-    case efF:
-      return {{18, 103, 38}, {219, 255, 219}};
-    default:
-      return {kCellText, kWhite};
-  }
+  const TFamilyColours colours = ColoursOfFamily(family);
+  return {ToQColor(colours.Ink), ToQColor(colours.Tint)};
 }
 
 QFont PixelFont(int pixels, bool bold) {
@@ -200,8 +195,9 @@ ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<i
   p.setFont(PixelFont(15, true));
   p.drawText(QRectF(c - nucleus, c - nucleus, 2 * nucleus, 2 * nucleus), Qt::AlignCenter,
              QString::fromUtf8(element.Symbol));
-  return {image,
-          {kWhite.rgb(), kCellFrame.rgb(), kCellText.rgb(), family.Ink.rgb(), family.Tint.rgb()}};
+  return {
+      image,
+      {kWhite.rgb(), kCellFrame.rgb(), kCellText.rgb(), family.Ink.rgb(), family.Tint.rgb()}};
 }
 
 ElementPicture DrawTablePlace(const TElementInfo& element) {

@@ -67,9 +67,11 @@ std::string FolderArgument(const char* Arg) {
   return folder;
 }
 
-bool FileExists(const std::string& FileName) {
+// Anything at Path, a folder or a dangling link too. SysUtils' FileExists sees regular files
+// only, and a database created through a dangling link would land wherever the link points.
+bool PathTaken(const std::string& Path) {
   struct stat st {};
-  return lstat(FileName.c_str(), &st) == 0;
+  return lstat(Path.c_str(), &st) == 0;
 }
 
 std::string ReadLineUnechoed(const char* Prompt) {
@@ -104,7 +106,7 @@ std::string NewPassword() {
 
 int Create(const std::string& Folder) {
   const std::string file = ArticleDatabaseFile(Folder);
-  if (FileExists(file)) throw Exception(file + " already exists; not overwriting it");
+  if (PathTaken(file)) throw Exception(file + " already exists; not overwriting it");
   PelorinDb::CreateArticleDatabase(file, DatabasePassword());
   std::cout << "created " << file << " with " << ElementCount << " elements\n";
   return 0;
