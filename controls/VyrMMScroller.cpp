@@ -46,15 +46,14 @@ TVyrMMScroller::TVyrMMScroller(TComponent* AOwner) : TVyrMMBaseControl(AOwner) {
     FLargeJump = 10;
     SetBounds(Left(), Top(), 100, 100);
   }
-  for (const auto& wiring :
-       {std::pair{FUpButton, sdTowardsMin}, std::pair{FDownButton, sdTowardsMax}}) {
-    TVyrMMImageButton* arrow = wiring.first;
-    const TDirection dir = wiring.second;
-    arrow->OnMMMouseDown = [this, dir](TObject*) { ArrowMouseDown(dir); };
-    arrow->OnMMMouseUp = [this, dir](TObject*) { ArrowMouseUp(dir); };
-    arrow->OnMMMouseEnter = [this, dir](TObject*) { ArrowMouseEnter(dir); };
-    arrow->OnMMMouseLeave = [this](TObject*) { TimerOff(); };
-  }
+  FUpButton->OnMMMouseDown = [this](TObject* S) { UpButtonMouseDown(S); };
+  FUpButton->OnMMMouseUp = [this](TObject* S) { UpButtonMouseUp(S); };
+  FUpButton->OnMMMouseEnter = [this](TObject* S) { UpButtonMouseEnter(S); };
+  FUpButton->OnMMMouseLeave = [this](TObject* S) { UpButtonMouseLeave(S); };
+  FDownButton->OnMMMouseDown = [this](TObject* S) { DownButtonMouseDown(S); };
+  FDownButton->OnMMMouseUp = [this](TObject* S) { DownButtonMouseUp(S); };
+  FDownButton->OnMMMouseEnter = [this](TObject* S) { DownButtonMouseEnter(S); };
+  FDownButton->OnMMMouseLeave = [this](TObject* S) { DownButtonMouseLeave(S); };
   FThumb->OnMMMouseDown = [this](TObject* S) { ThumbMouseDown(S); };
   FThumb->OnMMMouseUp = [this](TObject* S) { ThumbMouseUp(S); };
   FThumb->OnMMMouseMove = [this](TObject* S, TShiftState Shift, int X, int Y) {
@@ -266,8 +265,8 @@ void TVyrMMScroller::MoveBy(TDirection Dir, int Jump) {
   SetPos(Saturated(static_cast<long long>(FPos) + static_cast<long long>(Dir) * Jump));
 }
 
-void TVyrMMScroller::TimerOn(TStep Action, TDirection Dir) {
-  FTimer->SetOnTimer([this, Action, Dir](TObject*) { (this->*Action)(Dir); });
+void TVyrMMScroller::TimerOn(TStep Action) {
+  FTimer->SetOnTimer([this, Action](TObject*) { (this->*Action)(); });
   FTimer->SetEnabled(true);
 }
 
@@ -280,7 +279,7 @@ void TVyrMMScroller::TimerOff() {
 void TVyrMMScroller::ArrowMouseDown(TDirection Dir) {
   Step(Dir);
   ArrowHeld(Dir) = true;
-  TimerOn(&TVyrMMScroller::Step, Dir);
+  TimerOn(StepOf(Dir));
   if (OnMMScrollDown) OnMMScrollDown(this);
 }
 
@@ -292,7 +291,7 @@ void TVyrMMScroller::ArrowMouseUp(TDirection Dir) {
 
 // Sliding off a held arrow pauses the repeat (its leave stops the timer); coming back resumes it.
 void TVyrMMScroller::ArrowMouseEnter(TDirection Dir) {
-  if (ArrowHeld(Dir)) TimerOn(&TVyrMMScroller::Step, Dir);
+  if (ArrowHeld(Dir)) TimerOn(StepOf(Dir));
 }
 
 // ---- the thumb ----------------------------------------------------------------------------
@@ -345,7 +344,7 @@ void TVyrMMScroller::MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   const TDirection dir = at >= AxisPos(FThumb) + AxisLength(FThumb) ? sdTowardsMax : sdTowardsMin;
   FPageDir = dir == sdTowardsMax ? PageTowardsMax : PageTowardsMin;
   Page(dir);
-  TimerOn(&TVyrMMScroller::Page, dir);
+  TimerOn(PageOf(dir));
 }
 
 void TVyrMMScroller::MouseUp(TMouseButton Button, TShiftState, int, int) {
@@ -364,8 +363,8 @@ void TVyrMMScroller::MouseMove(TShiftState Shift, int X, int Y) {
 // Leaving with the track held pauses the paging; coming back resumes it.
 void TVyrMMScroller::CMMouseEnter(TMessage&) {
   if (!Enabled() || !FTrackHeld) return;
-  if (FPageDir == PageTowardsMax) TimerOn(&TVyrMMScroller::Page, sdTowardsMax);
-  if (FPageDir == PageTowardsMin) TimerOn(&TVyrMMScroller::Page, sdTowardsMin);
+  if (FPageDir == PageTowardsMax) TimerOn(&TVyrMMScroller::PageDown);
+  if (FPageDir == PageTowardsMin) TimerOn(&TVyrMMScroller::PageUp);
 }
 
 void TVyrMMScroller::CMMouseLeave(TMessage& Message) {

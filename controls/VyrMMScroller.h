@@ -56,7 +56,7 @@ class TVyrMMScroller : public TVyrMMBaseControl {
   // Along the axis: towards Min (the up button's end) or towards Max (the down button's); the
   // value is the sign of a step that way.
   enum TDirection : int { sdTowardsMin = -1, sdTowardsMax = 1 };
-  using TStep = void (TVyrMMScroller::*)(TDirection);
+  using TStep = void (TVyrMMScroller::*)();
 
   void UpdateLayout();
   void PlaceThumb();
@@ -65,7 +65,17 @@ class TVyrMMScroller : public TVyrMMBaseControl {
   void Step(TDirection Dir);
   void Page(TDirection Dir);
   void MoveBy(TDirection Dir, int Jump);
-  void TimerOn(TStep Action, TDirection Dir);
+  void StepUp() { Step(sdTowardsMin); }
+  void StepDown() { Step(sdTowardsMax); }
+  void PageUp() { Page(sdTowardsMin); }
+  void PageDown() { Page(sdTowardsMax); }
+  static TStep StepOf(TDirection Dir) {
+    return Dir == sdTowardsMin ? &TVyrMMScroller::StepUp : &TVyrMMScroller::StepDown;
+  }
+  static TStep PageOf(TDirection Dir) {
+    return Dir == sdTowardsMin ? &TVyrMMScroller::PageUp : &TVyrMMScroller::PageDown;
+  }
+  void TimerOn(TStep Action);
   void TimerOff();
 
   // The up button steps towards Min, the down button towards Max.
@@ -73,6 +83,14 @@ class TVyrMMScroller : public TVyrMMBaseControl {
   void ArrowMouseUp(TDirection Dir);
   void ArrowMouseEnter(TDirection Dir);
   bool& ArrowHeld(TDirection Dir) { return Dir == sdTowardsMin ? FUpHeld : FDownHeld; }
+  void UpButtonMouseDown(TObject*) { ArrowMouseDown(sdTowardsMin); }
+  void UpButtonMouseUp(TObject*) { ArrowMouseUp(sdTowardsMin); }
+  void UpButtonMouseEnter(TObject*) { ArrowMouseEnter(sdTowardsMin); }
+  void UpButtonMouseLeave(TObject*) { TimerOff(); }
+  void DownButtonMouseDown(TObject*) { ArrowMouseDown(sdTowardsMax); }
+  void DownButtonMouseUp(TObject*) { ArrowMouseUp(sdTowardsMax); }
+  void DownButtonMouseEnter(TObject*) { ArrowMouseEnter(sdTowardsMax); }
+  void DownButtonMouseLeave(TObject*) { TimerOff(); }
   void ThumbMouseDown(TObject* Sender);
   void ThumbMouseUp(TObject* Sender);
   void ThumbMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
