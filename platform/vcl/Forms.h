@@ -71,8 +71,6 @@ class TForm : public TWinControl {
   void Release();
   // Shows the window at its place and brings it to the front, below any error box still open.
   void BringToFront();
-  // True while the creation handler runs (and any error of it is being reported).
-  bool Creating() const { return FCreating; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;

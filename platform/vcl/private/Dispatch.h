@@ -64,7 +64,6 @@ class TInputDispatch {
   TControl* CaptureControl() const { return FCapture; }
   void SetCaptureControl(TControl* C) { FCapture = C; }
   void StartWindowMove(TForm* F, TPoint Screen);
-  bool WindowMoving() const { return FMoveForm != nullptr; }
 
   TPoint CursorPos() const;
   // Tests place the pointer themselves; the real one is then left alone.
