@@ -53,7 +53,7 @@ void TControl::SetParent(TWinControl* AParent) {
   FParent = AParent;
   if (FParent) {
     FParent->InsertControl(this);
-    Invalidate();
+    if (FVisible) FParent->InvalidateArea(BoundsRect());
   }
 }
 
@@ -62,13 +62,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   AHeight = std::max(0, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool resized = AWidth != FWidth || AHeight != FHeight;
-  // The area left behind is the parent's to paint again, as is the new one.
+  // The area left behind is the parent's to paint again, as is the new one, with every window
+  // in either: the control's own windowed children move with it, and a windowed sibling is
+  // not clipped out of it.
   if (FParent && FVisible) FParent->InvalidateArea(BoundsRect());
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  if (FParent && FVisible) FParent->InvalidateRect(BoundsRect());
+  if (FParent && FVisible) FParent->InvalidateArea(BoundsRect());
   BoundsChanged(resized);
 }
 
@@ -88,7 +90,9 @@ void TControl::SetVisible(bool Value) {
   if (Value == FVisible) return;
   if (!Value && FParent) FParent->InvalidateArea(BoundsRect());
   FVisible = Value;
-  if (Value) Invalidate();
+  // Shown again: its windowed children were painted over while it was hidden.
+  if (Value && FParent) FParent->InvalidateArea(BoundsRect());
+  if (Value && !FParent) Invalidate();
   VisibleChanged();
 }
 

@@ -419,3 +419,29 @@ TEST_F(Painting, InvalidatingTwoOppositeCornersLeavesTheMiddleAlone) {
 }
 
 }  // namespace
+
+// What lies in a window moves with it and comes back with it: its windowed children are
+// painted at the new place, and again once it is shown after being hidden; a windowed sibling
+// it was moved under comes back over it.
+TEST_F(Painting, AWindowsWindowedChildrenAndTheSiblingsOverItFollowItsMovesAndShows) {
+  CountingForm* form = NewForm();
+  auto* panel = Add<Box>(form, Bounds(10, 10, 60, 60), kGrey);
+  auto* child = Add<Box>(panel, Bounds(10, 10, 20, 20), kRed);
+  auto* above = Add<Box>(form, Bounds(120, 10, 40, 40), kBlue);
+  ShowAndPaint(form);
+
+  panel->SetBounds(100, 20, 60, 60);  // under the later sibling, partly
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::PixelOf(child, 0, 0), kRed) << "the child was left at its old place";
+  EXPECT_EQ(vcltest::PixelOf(child, 9, 9), kRed);  // the child's part left of the sibling
+  EXPECT_EQ(vcltest::PixelOf(above, 39, 39), kBlue) << "the moved window painted over the one above";
+  EXPECT_EQ(vcltest::Pixel(form, 30, 30), kFormColour) << "the old place was not repainted";
+
+  panel->Hide();
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::PixelOf(child, 0, 0), kFormColour);
+  panel->Show();
+  vcltest::PaintAll();
+  EXPECT_EQ(vcltest::PixelOf(child, 0, 0), kRed) << "the child did not come back with its parent";
+  EXPECT_EQ(vcltest::PixelOf(panel, 0, 0), kGrey);
+}
