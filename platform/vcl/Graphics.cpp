@@ -71,8 +71,9 @@ void DrawOnSurface(CanvasSurface& S, const TRect& Bounds, Fn&& DrawOn) {
 
 void FillPixels(const backend::DrawTarget& To, TColor Color) {
   const std::uint32_t value = PixelOfColor(Color);
-  for (const TRect& r : To.Clip.Rects())
+  To.Clip.ForEachRect([&](const TRect& r) {
     for (int y = r.Top; y < r.Bottom; ++y) std::fill_n(To.Pixels.Line(y) + r.Left, r.Width(), value);
+  });
 }
 
 // A copy of the same size, pixel for pixel, rectangle by rectangle of the clip. Pixels
@@ -81,12 +82,12 @@ void CopyPixels(CanvasSurface& S, const TRect& Dest, const TPixels& Source, cons
   const TPoint shift{From.Left - Dest.Left, From.Top - Dest.Top};
   const TRect readable = OffsetRect(IntersectRect(From, Source.Rect()), -shift.X, -shift.Y);
   DrawOnSurface(S, IntersectRect(Dest, readable), [&](const backend::DrawTarget& To) {
-    for (const TRect& r : To.Clip.Rects()) {
+    To.Clip.ForEachRect([&](const TRect& r) {
       const int sx = r.Left - To.Origin.X + shift.X;
       for (int y = r.Top; y < r.Bottom; ++y)
         std::copy_n(Source.Line(y - To.Origin.Y + shift.Y) + sx, r.Width(),
                     To.Pixels.Line(y) + r.Left);
-    }
+    });
   });
 }
 

@@ -95,6 +95,22 @@ TRegion TRegion::Translated(int DX, int DY) const {
   return moved;
 }
 
+bool TRegion::Covers(const TRect& R) const {
+  if (R.IsEmpty()) return true;
+  int covered = R.Top;  // the rows above this one are covered
+  for (const Band& b : FBands) {
+    if (b.Bottom <= covered) continue;
+    if (b.Top > covered) return false;
+    bool spanned = false;
+    for (std::size_t k = b.First; k + 1 < b.First + b.Count && !spanned; k += 2)
+      spanned = FSpans[k] <= R.Left && FSpans[k + 1] >= R.Right;
+    if (!spanned) return false;
+    covered = b.Bottom;
+    if (covered >= R.Bottom) return true;
+  }
+  return false;
+}
+
 bool TRegion::IsRect() const {
   return FBands.size() == 1 && FBands.front().Count == 2;
 }
@@ -163,6 +179,8 @@ TRegion& TRegion::operator|=(const TRegion& Other) {
   if (IsEmpty()) return *this = Other;
   if (IsRect() && Inside(Other.BoundsRect(), BoundsRect())) return *this;
   if (Other.IsRect() && Inside(BoundsRect(), Other.BoundsRect())) return *this = Other;
+  // An area invalidated again.
+  if (Other.IsRect() && Covers(Other.BoundsRect())) return *this;
   return *this = Combine(*this, Other, Op::Union);
 }
 

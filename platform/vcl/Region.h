@@ -19,7 +19,18 @@ class TRegion {
   // The smallest rectangle holding the whole region; empty for an empty region.
   TRect BoundsRect() const;
   bool Contains(TPoint P) const;
+  // Every pixel of R is in the region.
+  bool Covers(const TRect& R) const;
+  // One rectangle, or none.
+  bool IsRect() const;
   std::vector<TRect> Rects() const;
+  // Fn(const TRect&) for each of Rects(), in their order, without making the list.
+  template <class Fn>
+  void ForEachRect(Fn&& Each) const {
+    for (const Band& b : FBands)
+      for (std::size_t k = b.First; k + 1 < b.First + b.Count; k += 2)
+        Each(TRect{FSpans[k], b.Top, FSpans[k + 1], b.Bottom});
+  }
   TRegion Translated(int DX, int DY) const;
 
   TRegion& operator|=(const TRegion& Other);
@@ -39,7 +50,6 @@ class TRegion {
     std::size_t First, Count;
   };
   enum class Op { Union, Intersection, Difference };
-  bool IsRect() const;
   static TRegion Combine(const TRegion& A, const TRegion& B, Op Operation);
 
   std::vector<Band> FBands;

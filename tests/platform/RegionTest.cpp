@@ -215,6 +215,29 @@ TEST(Region, UnionIntersectionAndDifferenceOfRandomRegionsHoldTheModelsPixels) {
   }
 }
 
+TEST(Region, CoversARectangleExactlyWhenItHoldsEveryPixelOfIt) {
+  std::mt19937 random(20261223);
+  std::uniform_int_distribution<int> coordinate(0, 15), count(1, 5);
+  auto rect = [&] {
+    const int x1 = coordinate(random), x2 = coordinate(random);
+    const int y1 = coordinate(random), y2 = coordinate(random);
+    return Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+  };
+  int covered = 0;
+  for (int round = 0; round < 2000; ++round) {
+    TRegion region;
+    for (int k = count(random); k > 0; --k) region |= rect();
+    // Often a part of the region itself, so that covering happens as often as not.
+    const TRect probe = round % 2 ? rect() : IntersectRect(rect(), region.BoundsRect());
+    bool every = true;
+    for (int y = probe.Top; y < probe.Bottom; ++y)
+      for (int x = probe.Left; x < probe.Right; ++x) every = every && region.Contains({x, y});
+    ASSERT_EQ(region.Covers(probe), every) << "round " << round << ": " << Describe(probe);
+    covered += every && !probe.IsEmpty();
+  }
+  EXPECT_GT(covered, 100) << "too few covered rectangles to tell anything";
+}
+
 TEST(Region, OneAreaBuiltInDifferentWaysIsOneRegion) {
   // A 6 x 6 square from a column and the rest, from four quarters, and by cutting and mending.
   const TRegion whole(Rect(0, 0, 6, 6));

@@ -22,6 +22,13 @@ struct FormWindow {
     const TRegion rest = Showing ? Area - ShowingArea : Area;
     if (!rest.IsEmpty()) Native->Update(rest);
   }
+  void ShowOnScreen(const TRect& Area) {
+    if (!Native || (Showing && ShowingArea.Covers(Area))) return;
+    if (Showing)
+      ShowOnScreen(TRegion(Area));
+    else
+      Native->Update(Area);
+  }
   // Asks for a paint of Area. While the window is being painted the window asks itself, once
   // the paint is done, for what is still left to paint then.
   void RequestPaint(const TRect& Area) {

@@ -14,12 +14,11 @@
 namespace qtbackend {
 
 QRegion ToQRegion(const TRegion& R) {
+  if (R.IsRect()) return QRegion(ToQRect(R.BoundsRect()));
+  std::vector<QRect> rects;
+  R.ForEachRect([&](const TRect& r) { rects.push_back(ToQRect(r)); });
   QRegion out;
-  const std::vector<TRect> rects = R.Rects();
-  std::vector<QRect> q;
-  q.reserve(rects.size());
-  for (const TRect& r : rects) q.push_back(ToQRect(r));
-  out.setRects(q.data(), static_cast<int>(q.size()));
+  out.setRects(rects.data(), static_cast<int>(rects.size()));
   return out;
 }
 
@@ -121,7 +120,10 @@ const CachedFont& FindFont(const TFont& Font) {
 class TargetPainter {
  public:
   explicit TargetPainter(const backend::DrawTarget& To) : FPainter(&ImageOf(To.Pixels)) {
-    FPainter.setClipRegion(ToQRegion(To.Clip));
+    if (To.Clip.IsRect())
+      FPainter.setClipRect(ToQRect(To.Clip.BoundsRect()));
+    else
+      FPainter.setClipRegion(ToQRegion(To.Clip));
     FPainter.translate(To.Origin.X, To.Origin.Y);
   }
   QPainter& operator*() { return FPainter; }
