@@ -287,8 +287,7 @@ void TWinControl::InvalidateArea(const TRect& ClientArea) {
   for (TWinControl* child : FWindowed) {
     if (!child->Visible()) continue;
     const TRect under = IntersectRect(ClientArea, child->BoundsRect());
-    if (!under.IsEmpty())
-      child->InvalidateArea(OffsetRect(under, -child->Left(), -child->Top()));
+    if (!under.IsEmpty()) child->InvalidateArea(OffsetRect(under, -child->Left(), -child->Top()));
   }
 }
 

@@ -313,6 +313,5 @@ void TInputDispatch::KeyReleased(TForm* F, const TKeyInput& Key) {
   if (!Key.Key) return;
   FLastKeyShift = Key.Shift;
   const bool alt = (Key.Shift & ssAlt) != 0;
-  SafeCall(
-      [&] { focus->Perform(alt ? WM_SYSKEYUP : WM_KEYUP, Key.Key, KeyData(Key, alt, true)); });
+  SafeCall([&] { focus->Perform(alt ? WM_SYSKEYUP : WM_KEYUP, Key.Key, KeyData(Key, alt, true)); });
 }

@@ -72,7 +72,8 @@ void DrawOnSurface(CanvasSurface& S, const TRect& Bounds, Fn&& DrawOn) {
 void FillPixels(const backend::DrawTarget& To, TColor Color) {
   const std::uint32_t value = PixelOfColor(Color);
   To.Clip.ForEachRect([&](const TRect& r) {
-    for (int y = r.Top; y < r.Bottom; ++y) std::fill_n(To.Pixels.Line(y) + r.Left, r.Width(), value);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      std::fill_n(To.Pixels.Line(y) + r.Left, r.Width(), value);
   });
 }
 
@@ -108,14 +109,16 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   const bool framed = FPen.Style != psClear;
   if (FBrush.Style != bsClear) {
     // Without a pen the fill stops one pixel short on the right and at the bottom.
-    const TRect inner = framed ? TRect{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1}
-                               : TRect{X1, Y1, X2 - 1, Y2 - 1};
+    const TRect inner =
+        framed ? TRect{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1} : TRect{X1, Y1, X2 - 1, Y2 - 1};
     if (!inner.IsEmpty())
-      DrawOnSurface(*FSurface, inner, [&](const backend::DrawTarget& To) { FillPixels(To, FBrush.Color); });
+      DrawOnSurface(*FSurface, inner,
+                    [&](const backend::DrawTarget& To) { FillPixels(To, FBrush.Color); });
   }
   if (framed)
-    DrawOnSurface(*FSurface, TRect{X1, Y1, X2, Y2},
-         [&](const backend::DrawTarget& To) { backend::FrameRect(To, {X1, Y1, X2, Y2}, FPen); });
+    DrawOnSurface(*FSurface, TRect{X1, Y1, X2, Y2}, [&](const backend::DrawTarget& To) {
+      backend::FrameRect(To, {X1, Y1, X2, Y2}, FPen);
+    });
 }
 
 void TCanvas::FillRect(const TRect& R) {

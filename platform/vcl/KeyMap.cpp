@@ -104,8 +104,8 @@ LetterCase CaseOf(char32_t Ch) {
 char32_t RussianLayoutChar(char32_t Typed, std::uint16_t Vk, bool ShiftHeld) {
   if (IsCyrillic(Typed) || !IsTypedCharacter(Typed) || Typed == U' ') return Typed;
   const LetterCase c = CaseOf(Typed);
-  const bool shifted = c != LetterCase::None ? c == LetterCase::Upper
-                                             : ShiftHeld || Typed == UsShiftedCharOfKey(Vk);
+  const bool shifted =
+      c != LetterCase::None ? c == LetterCase::Upper : ShiftHeld || Typed == UsShiftedCharOfKey(Vk);
   const char32_t ru = RussianCharOfKey(Vk, shifted);
   return ru ? ru : Typed;
 }

@@ -35,6 +35,16 @@ void CombineSpans(const int* A, std::size_t NA, const int* B, std::size_t NB, Ke
   }
 }
 
+bool InUnion(bool A, bool B) {
+  return A || B;
+}
+bool InIntersection(bool A, bool B) {
+  return A && B;
+}
+bool InDifference(bool A, bool B) {
+  return A && !B;
+}
+
 }  // namespace
 
 TRegion::TRegion(const TRect& R) {
@@ -127,6 +137,9 @@ TRegion TRegion::Combine(const TRegion& A, const TRegion& B, Op Operation) {
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
+  bool (*const keep)(bool, bool) = Operation == Op::Union          ? InUnion
+                                   : Operation == Op::Intersection ? InIntersection
+                                                                   : InDifference;
   TRegion out;
   out.FSpans.reserve(A.FSpans.size() + B.FSpans.size());
   std::size_t ia = 0, ib = 0;
@@ -143,17 +156,7 @@ TRegion TRegion::Combine(const TRegion& A, const TRegion& B, Op Operation) {
     const int* b = hasB ? B.FSpans.data() + B.FBands[ib].First : nullptr;
     const std::size_t nb = hasB ? B.FBands[ib].Count : 0;
     const std::size_t first = out.FSpans.size();
-    switch (Operation) {
-      case Op::Union:
-        CombineSpans(a, na, b, nb, [](bool x, bool y) { return x || y; }, out.FSpans);
-        break;
-      case Op::Intersection:
-        CombineSpans(a, na, b, nb, [](bool x, bool y) { return x && y; }, out.FSpans);
-        break;
-      case Op::Difference:
-        CombineSpans(a, na, b, nb, [](bool x, bool y) { return x && !y; }, out.FSpans);
-        break;
-    }
+    CombineSpans(a, na, b, nb, keep, out.FSpans);
     const std::size_t count = out.FSpans.size() - first;
     if (count == 0) continue;
     // Rows that continue the band above with the same spans join it.

@@ -32,7 +32,7 @@ class TLabel : public TGraphicControl {
 namespace backend {
 class NativeControl;
 class NativeEdit;
-}
+}  // namespace backend
 
 // Makes the widgets of every native control on W and below (before W's form is first shown).
 void MakeNativeWidgets(TWinControl* W);
@@ -45,8 +45,8 @@ class TNativeControl : public TWinControl {
   ~TNativeControl() override;
   void SetParent(TWinControl* AParent) override;
   // Makes the widget, if it is not made yet, in the control's form. The widget of a control
-  // on a hidden form is made when the form is first shown: making the toolkit's first widget brings in
-  // its styles and fonts, which need not hold up the building of the window.
+  // on a hidden form is made when the form is first shown: making the toolkit's first widget brings
+  // in its styles and fonts, which need not hold up the building of the window.
   void MakeWidget();
   // The widget; none before it is made.
   backend::NativeControl* Widget() const { return FNative.get(); }

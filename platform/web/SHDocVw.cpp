@@ -73,7 +73,8 @@ void TWebBrowser::Paint() {
         above = true;
         continue;
       }
-      if (above && c->Visible()) clip -= Bounds(po.X + c->Left(), po.Y + c->Top(), c->Width(), c->Height());
+      if (above && c->Visible())
+        clip -= Bounds(po.X + c->Left(), po.Y + c->Top(), c->Width(), c->Height());
     }
   }
   if (clip.IsEmpty()) return;

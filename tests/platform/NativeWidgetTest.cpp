@@ -22,7 +22,9 @@ struct EditOnForm {
     edit->SetBounds(10, 10, 120, 16);
   }
   ~EditOnForm() { form->Free(); }
-  QLineEdit* Widget() const { return qobject_cast<QLineEdit*>(qtbackend::WidgetOf(static_cast<TControl*>(edit))); }
+  QLineEdit* Widget() const {
+    return qobject_cast<QLineEdit*>(qtbackend::WidgetOf(static_cast<TControl*>(edit)));
+  }
   TForm* form = nullptr;
   TEdit* edit = nullptr;
 };

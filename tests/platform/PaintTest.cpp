@@ -434,7 +434,8 @@ TEST_F(Painting, AWindowsWindowedChildrenAndTheSiblingsOverItFollowItsMovesAndSh
   vcltest::PaintAll();
   EXPECT_EQ(vcltest::PixelOf(child, 0, 0), kRed) << "the child was left at its old place";
   EXPECT_EQ(vcltest::PixelOf(child, 9, 9), kRed);  // the child's part left of the sibling
-  EXPECT_EQ(vcltest::PixelOf(above, 39, 39), kBlue) << "the moved window painted over the one above";
+  EXPECT_EQ(vcltest::PixelOf(above, 39, 39), kBlue)
+      << "the moved window painted over the one above";
   EXPECT_EQ(vcltest::Pixel(form, 30, 30), kFormColour) << "the old place was not repainted";
 
   panel->Hide();

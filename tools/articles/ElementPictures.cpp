@@ -195,9 +195,8 @@ ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<i
   p.setFont(PixelFont(15, true));
   p.drawText(QRectF(c - nucleus, c - nucleus, 2 * nucleus, 2 * nucleus), Qt::AlignCenter,
              QString::fromUtf8(element.Symbol));
-  return {
-      image,
-      {kWhite.rgb(), kCellFrame.rgb(), kCellText.rgb(), family.Ink.rgb(), family.Tint.rgb()}};
+  return {image,
+          {kWhite.rgb(), kCellFrame.rgb(), kCellText.rgb(), family.Ink.rgb(), family.Tint.rgb()}};
 }
 
 ElementPicture DrawTablePlace(const TElementInfo& element) {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <map>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 #include "platform/vcl/private/Backend.h"
 #include "platform/vcl/qt/QtBackend.h"

@@ -63,9 +63,7 @@ class QtEdit : public QtNative<backend::NativeEdit, QLineEdit> {
  public:
   using QtNative::QtNative;
   std::string Text() const override { return FWidget->text().toStdString(); }
-  void SetText(const std::string& Text) override {
-    FWidget->setText(QString::fromStdString(Text));
-  }
+  void SetText(const std::string& Text) override { FWidget->setText(QString::fromStdString(Text)); }
   void SetMaxLength(int Length) override { FWidget->setMaxLength(Length > 0 ? Length : 32767); }
   void SetFramed(bool Framed) override { FWidget->setFrame(Framed); }
   void Insert(const std::u32string& Text) override {
@@ -76,9 +74,7 @@ class QtEdit : public QtNative<backend::NativeEdit, QLineEdit> {
 class QtButton : public QtNative<backend::NativeButton, QPushButton> {
  public:
   using QtNative::QtNative;
-  void SetText(const std::string& Text) override {
-    FWidget->setText(QString::fromStdString(Text));
-  }
+  void SetText(const std::string& Text) override { FWidget->setText(QString::fromStdString(Text)); }
 };
 
 }  // namespace

@@ -86,8 +86,7 @@ class FormWidget : public QWidget {
                            ShiftOfModifiers(E->modifiers()) | ssDouble);
   }
   void mouseReleaseEvent(QMouseEvent* E) override {
-    Input().PointerReleased(ScreenPos(E), ButtonOf(E->button()),
-                            ShiftOfModifiers(E->modifiers()));
+    Input().PointerReleased(ScreenPos(E), ButtonOf(E->button()), ShiftOfModifiers(E->modifiers()));
   }
   void mouseMoveEvent(QMouseEvent* E) override {
     Input().PointerMoved(ScreenPos(E), ShiftOfModifiers(E->modifiers()));
