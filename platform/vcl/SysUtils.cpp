@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cmath>
 
-#include <QString>
+#include "platform/vcl/CodePage1251.h"
 
 bool FileIsReadOnly(const std::string& FileName) {
   // Asked of the effective ids, the ones the write itself would be checked against.
@@ -28,8 +28,24 @@ long long RoundHalfEven(double Value) {
   return r;
 }
 
+namespace {
+
+// The capital of a small letter of code page 1251 (the Latin and the Cyrillic letters of a
+// Russian system's ANSI code page); anything else stays as it is.
+char32_t AnsiUpper(char32_t C) {
+  if (C >= U'a' && C <= U'z') return C - 0x20;
+  if (C >= 0x0430 && C <= 0x044F) return C - 0x20;  // а..я
+  if (C >= 0x0450 && C <= 0x045F) return C - 0x50;  // ѐ..џ: ё, ђ, ѓ, є, ѕ, і, ї, ј, љ, њ, ћ, ќ, ў
+  if (C == 0x0491) return 0x0490;                   // ґ
+  return C;
+}
+
+}  // namespace
+
 std::string AnsiUpperCase(const std::string& S) {
-  return QString::fromStdString(S).toUpper().toStdString();
+  std::u32string text = Utf8ToUtf32(S);
+  for (char32_t& c : text) c = AnsiUpper(c);
+  return Utf32ToUtf8(text);
 }
 
 std::string Trim(const std::string& S) {

@@ -48,7 +48,9 @@ bool FileExists(const std::string& FileName);
 // 12), as the platform's Round does, whatever rounding mode the process is left in.
 long long RoundHalfEven(double Value);
 
-// Upper-cases by the locale's rules (Cyrillic included: а..я and ё become А..Я and Ё).
+// Upper-cases the letters of the ANSI code page of a Russian system, 1251: the Latin a..z
+// and the Cyrillic ones (а..я and ё become А..Я and Ё, and so on for ђ, ґ, є, і, ї, ў and the
+// rest); every other character stays as it is.
 std::string AnsiUpperCase(const std::string& S);
 // Removes spaces and control characters at both ends.
 std::string Trim(const std::string& S);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/vcl/CodePage1251.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -51,6 +52,28 @@ TEST(Utf8Encoding, WritesU_FFFDForWhatHasNoEncoding) {
   EXPECT_EQ(Utf32ToUtf8(std::u32string{0xD800, 0xDFFF, 0x110000, 0x7FFFFFFF}),
             "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(Utf32ToUtf8(U"\U0010FFFF"), "\xF4\x8F\xBF\xBF");
+}
+
+// Every character of the code page: its small letters become their capitals, anything else
+// (capitals, digits, signs, the micro sign, the number sign) stays as it is.
+TEST(AnsiUpperCase, RaisesEverySmallLetterOfTheCodePageAndNothingElse) {
+  const std::u32string small =
+      U"abcdefghijklmnopqrstuvwxyzабвгдеёжзийклмнопрстуфхцчшщъыьэюяђѓєѕіїјљњћќўџґ";
+  const std::u32string capital =
+      U"ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯЂЃЄЅІЇЈЉЊЋЌЎЏҐ";
+  ASSERT_EQ(small.size(), capital.size());
+  ASSERT_EQ(Utf8ToCp1251(Utf32ToUtf8(small)).find('?'), std::string::npos);
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string one = Cp1251ToUtf8(std::string(1, static_cast<char>(byte)));
+    const std::u32string decoded = Utf8ToUtf32(one);
+    ASSERT_EQ(decoded.size(), 1u) << "byte " << byte;
+    const std::size_t at = small.find(decoded[0]);
+    const std::string expected =
+        at == std::u32string::npos ? one : Utf32ToUtf8(std::u32string(1, capital[at]));
+    EXPECT_EQ(AnsiUpperCase(one), expected) << "byte " << byte;
+  }
+  EXPECT_EQ(AnsiUpperCase("Железо, 'Fe' №26, µ"), "ЖЕЛЕЗО, 'FE' №26, µ");
+  EXPECT_EQ(AnsiUpperCase(""), "");
 }
 
 }  // namespace
