@@ -28,6 +28,9 @@ TPoint& Pointer() {
 void Start() {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Application->Initialize();
+  // The font configuration is read on a thread of its own, which reads the environment:
+  // tests that set variables (DISPLAY, for one) must not race it.
+  backend::WaitForFonts();
   vclclock::SetManual(true);
   Input().SetFakeCursor(Pointer());
   Application->OnException = [](TObject*, const std::exception& e) {
