@@ -18,19 +18,6 @@ constexpr char CtrlZ = 26;
   throw EInOutError(std::string(What) + " \"" + FileName + "\": " + SysErrorMessage(Error), Error);
 }
 
-// Closes the file on every path out of ReadTextFile.
-class FileHandle {
- public:
-  explicit FileHandle(int Fd) : FFd(Fd) {}
-  ~FileHandle() { close(FFd); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int Fd() const { return FFd; }
-
- private:
-  int FFd;
-};
-
 // The text of Bytes, and the offset at which reading stopped (the size, or a Ctrl-Z).
 std::string TextUpToEndMark(std::string_view Bytes, std::size_t* StoppedAt) {
   std::string text;

@@ -48,11 +48,6 @@ TForm* FormAt(TPoint Screen) {
   return nullptr;
 }
 
-bool IsNative(const TControl* C) {
-  auto* n = dynamic_cast<const TNativeControl*>(C);
-  return n && n->Widget();
-}
-
 TShiftState ButtonFlag(TMouseButton B) {
   return B == mbLeft ? ssLeft : B == mbRight ? ssRight : ssMiddle;
 }
@@ -101,7 +96,7 @@ void TInputDispatch::PointerMoved(TPoint Screen, TShiftState Shift) {
     TForm* f = FormAt(Screen);
     if (f && f->Enabled()) target = f->ControlAtPos(f->ScreenToClient(Screen), false);
   }
-  if (target && !IsNative(target)) {
+  if (target && !NativeWidgetOf(target)) {
     const TPoint local = target->ScreenToClient(Screen);
     Deliver(target, [&](TControl* c) { c->MouseMove(Shift | FHeld, local.X, local.Y); });
   }
@@ -121,11 +116,11 @@ void TInputDispatch::PointerPressed(TPoint Screen, TMouseButton Button, TShiftSt
   const std::intptr_t activate =
       pressedWindow ? pressedWindow->Perform(WM_MOUSEACTIVATE) : MA_ACTIVATE;
   if (!f->Active() && activate != MA_NOACTIVATE) f->BringToFront();
-  if (auto* native = dynamic_cast<TNativeControl*>(target); native && native->Widget()) {
+  if (backend::NativeControl* native = NativeWidgetOf(target)) {
     // The edit box and the push button are the toolkit's own widgets and take their presses
     // themselves.
-    f->SetActiveControl(native);
-    native->Widget()->Focus();
+    f->SetActiveControl(static_cast<TWinControl*>(target));
+    native->Focus();
     return;
   }
   auto* window = target->IsWindowed() ? static_cast<TWinControl*>(target) : target->Parent();

@@ -119,8 +119,8 @@ void TForm::WindowActivated(bool Active) {
 }
 
 void TForm::FocusActiveControl() {
-  if (auto* native = dynamic_cast<TNativeControl*>(FActiveControl); native && native->Widget())
-    native->Widget()->Focus();
+  if (backend::NativeControl* native = NativeWidgetOf(FActiveControl))
+    native->Focus();
   else if (backend::Window* w = NativeWindow())
     w->Focus();
 }

@@ -380,17 +380,6 @@ std::size_t ReadAt(int Fd, unsigned char* To, std::size_t Size, off_t Offset) {
   return done;
 }
 
-class FileHandle {
- public:
-  explicit FileHandle(int Fd) : FFd(Fd) {}
-  ~FileHandle() { close(FFd); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-
- private:
-  int FFd;
-};
-
 [[noreturn]] void RaiseCannotOpen(const std::string& FileName, int Error) {
   throw EInOutError("Не удается открыть файл \"" + FileName + "\": " + SysErrorMessage(Error),
                     Error);

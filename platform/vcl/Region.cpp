@@ -89,9 +89,7 @@ bool TRegion::Contains(TPoint P) const {
 std::vector<TRect> TRegion::Rects() const {
   std::vector<TRect> rects;
   rects.reserve(FSpans.size() / 2);
-  for (const Band& b : FBands)
-    for (std::size_t k = b.First; k + 1 < b.First + b.Count; k += 2)
-      rects.push_back({FSpans[k], b.Top, FSpans[k + 1], b.Bottom});
+  ForEachRect([&](const TRect& r) { rects.push_back(r); });
   return rects;
 }
 

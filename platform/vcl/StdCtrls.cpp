@@ -83,6 +83,11 @@ void MakeNativeWidgets(TWinControl* W) {
   }
 }
 
+backend::NativeControl* NativeWidgetOf(const TControl* Control) {
+  auto* native = dynamic_cast<const TNativeControl*>(Control);
+  return native ? native->Widget() : nullptr;
+}
+
 void TNativeControl::SyncWidget() {
   if (!FNative) return;
   FNative->SetGeometry(Bounds(FormOrigin().X, FormOrigin().Y, Width(), Height()));

@@ -37,6 +37,9 @@ class NativeEdit;
 // Makes the widgets of every native control on W and below (before W's form is first shown).
 void MakeNativeWidgets(TWinControl* W);
 
+// The widget of a native control whose widget is made; none for any other control.
+backend::NativeControl* NativeWidgetOf(const TControl* Control);
+
 // Base of the controls that are the toolkit's widgets: keeps the widget's place, visibility,
 // enabled state and font in step with the control.
 class TNativeControl : public TWinControl {

@@ -15,6 +15,10 @@ bool FileIsReadOnly(const std::string& FileName) {
   return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
+FileHandle::~FileHandle() {
+  close(FFd);
+}
+
 bool FileExists(const std::string& FileName) {
   struct stat st {};
   return stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);

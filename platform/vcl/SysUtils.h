@@ -44,6 +44,19 @@ bool FileIsReadOnly(const std::string& FileName);
 // or nothing there.
 bool FileExists(const std::string& FileName);
 
+// An open file descriptor, closed on every path out of the scope that holds it.
+class FileHandle {
+ public:
+  explicit FileHandle(int Fd) : FFd(Fd) {}
+  ~FileHandle();
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int Fd() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
 // Rounds to the nearest whole number, ties to the even neighbour (10.5 gives 10, 11.5 gives
 // 12), as the platform's Round does, whatever rounding mode the process is left in.
 long long RoundHalfEven(double Value);

@@ -59,10 +59,8 @@ class FormWidget : public QWidget {
   void paintEvent(QPaintEvent* E) override {
     FormWindow& w = FForm->Window();
     // What the cycle paints inside the area shown now is shown with it, not asked for again.
-    w.Showing = true;
     w.ShowingArea = FromQRegion(E->region());
     FForm->PaintCycle();
-    w.Showing = false;
     w.ShowingArea = TRegion();
     // Invalidated while it was being painted: that is for a paint of its own.
     if (const TRegion left = FForm->WaitingToPaint(); !left.IsEmpty()) update(ToQRegion(left));
