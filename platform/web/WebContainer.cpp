@@ -1,7 +1,7 @@
 #include "platform/web/WebContainer.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainterPath>
@@ -323,36 +323,63 @@ void WebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list
   p->restore();
 }
 
-const QImage* WebContainer::Image(const std::string& Src, const char* BaseURL) {
+std::string WebContainer::PicturePath(const std::string& Src, const char* BaseURL) const {
   const std::string base = BaseURL && *BaseURL ? std::string(BaseURL) : FBaseURL;
-  std::string path = Src;
-  if (StartsWithNoCase(Src, "file:")) {
-    path = LocalPathOfURL(Src);
-  } else if (HasScheme(Src)) {
-    return nullptr;  // nothing is fetched from a network
-  } else if (Src.empty() || Src[0] != '/') {
-    // A name beside the page as the file system spells it ("#" and "%" included); failing
-    // that, the name read as an address, escapes decoded.
-    const std::string page = LocalPathOfURL(base);
-    const std::size_t slash = page.rfind('/');
-    path = NormalizePath((slash == std::string::npos ? std::string() : page.substr(0, slash + 1)) +
-                         Src);
-    if (!QFileInfo(QString::fromStdString(path)).isFile())
-      path = LocalPathOfURL(ResolveURL(base, Src));
+  if (StartsWithNoCase(Src, "file:")) return LocalPathOfURL(Src);
+  if (HasScheme(Src)) return {};  // nothing is fetched from a network
+  if (!Src.empty() && Src[0] == '/') return Src;
+  // A name beside the page as the file system spells it ("#" and "%" included); failing
+  // that, the name read as an address, escapes decoded.
+  const std::string page = LocalPathOfURL(base);
+  const std::size_t slash = page.rfind('/');
+  const std::string path =
+      NormalizePath((slash == std::string::npos ? std::string() : page.substr(0, slash + 1)) + Src);
+  if (QFileInfo(QString::fromStdString(path)).isFile()) return path;
+  return LocalPathOfURL(ResolveURL(base, Src));
+}
+
+// Decodes a picture file within what the page may still read and hold; a null image when
+// the file is missing, undecodable or past those bounds.
+QImage WebContainer::DecodePicture(const std::string& Path, FileIdentity& Identity) {
+  std::string bytes;
+  const std::size_t limit = std::min(MaxPictureFileBytes, FBudget.BytesLeft());
+  if (ReadLocalFile(Path, limit, bytes, &Identity) != LocalFileRead::Read) return {};
+  FBudget.Read(bytes.size());
+  if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
+  QByteArray data = QByteArray::fromStdString(bytes);
+  QBuffer buffer(&data);
+  // The content decides, not the name: a page may name a JPEG ".png".
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  const QSize size = reader.size();
+  if (!size.isValid() ||
+      !FBudget.TakePicture(static_cast<std::size_t>(size.width()) * size.height() * 4))
+    return {};
+  QImage image = reader.read();
+  if (!image.isNull()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  return image;
+}
+
+const QImage* WebContainer::Image(const std::string& Src, const char* BaseURL) {
+  const std::string path = PicturePath(Src, BaseURL);
+  if (path.empty()) return nullptr;
+  if (auto named = FImagePaths.find(path); named != FImagePaths.end()) return named->second;
+  FileIdentity identity;
+  QImage image = DecodePicture(path, identity);
+  const QImage* found = nullptr;
+  if (identity != FileIdentity{}) {
+    auto it = FImages.find(identity);
+    if (it == FImages.end()) it = FImages.emplace(identity, std::move(image)).first;
+    found = &it->second;
   }
-  auto it = FImages.find(path);
-  if (it != FImages.end()) return &it->second;
-  QImage image;
-  const QString name = QString::fromStdString(path);
-  QFileInfo info(name);
-  if (info.isFile()) {
-    // The content decides, not the name: a page may name a JPEG ".png".
-    QImageReader reader(name);
-    reader.setDecideFormatFromContent(true);
-    image = reader.read();
-    if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  }
-  return &FImages.emplace(path, std::move(image)).first->second;
+  FImagePaths.emplace(path, found);
+  return found;
+}
+
+void WebContainer::ClearImages() {
+  FImagePaths.clear();
+  FImages.clear();
+  FBudget.Reset();
 }
 
 void WebContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
@@ -525,9 +552,13 @@ void WebContainer::import_css(litehtml::tstring& text, const litehtml::tstring& 
   // Only style sheets on this machine; nothing is fetched from a network.
   const std::string resolved = ResolveURL(baseurl.empty() ? FBaseURL : baseurl, url);
   if (HasScheme(resolved) && !StartsWithNoCase(resolved, "file:")) return;
-  QFile file(QString::fromStdString(LocalPathOfURL(resolved)));
-  if (file.size() > (8 << 20) || !file.open(QIODevice::ReadOnly)) return;
-  text = file.readAll().toStdString();
+  // A sheet that imports itself would be read until the stack ran out.
+  if (!FBudget.TakeStyleSheet()) return;
+  std::string bytes;
+  const std::size_t limit = std::min(MaxStyleSheetBytes, FBudget.BytesLeft());
+  if (ReadLocalFile(LocalPathOfURL(resolved), limit, bytes) != LocalFileRead::Read) return;
+  FBudget.Read(bytes.size());
+  text = std::move(bytes);
   baseurl = resolved;
 }
 

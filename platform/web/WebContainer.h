@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/LocalFile.h"
+
 // The engine's context: the master stylesheet, loaded once and kept for the process's life,
 // since every document refers to it.
 litehtml::context& WebContext();
@@ -44,9 +46,12 @@ class WebContainer : public litehtml::document_container {
   // The folder relative image and style names start from.
   void SetBaseURL(const std::string& URL) { FBaseURL = URL; }
   const std::string& BaseURL() const { return FBaseURL; }
-  // A new document: the images of the last one are let go.
-  void ClearImages() { FImages.clear(); }
+  // A new document: the pictures of the last one are let go, and what it read is forgotten.
+  void ClearImages();
+  // The pictures decoded for the page: one for each file, whatever names it goes by.
   int ImageCount() const { return static_cast<int>(FImages.size()); }
+  // What the page has read so far (its own file is counted by the engine).
+  PageReadBudget& ReadBudget() { return FBudget; }
   const std::string& Caption() const { return FCaption; }
   const std::string& Cursor() const { return FCursor; }
 
@@ -99,9 +104,13 @@ class WebContainer : public litehtml::document_container {
     unsigned Decoration;
   };
   const QImage* Image(const std::string& Src, const char* BaseURL);
+  std::string PicturePath(const std::string& Src, const char* BaseURL) const;
+  QImage DecodePicture(const std::string& Path, FileIdentity& Identity);
 
   std::vector<std::unique_ptr<Font>> FFonts;
-  std::map<std::string, QImage> FImages;  // by the path read; a null image when unreadable
+  std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
+  std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
+  PageReadBudget FBudget;
   std::string FBaseURL;
   std::string FCaption;
   std::string FCursor;

@@ -22,7 +22,8 @@
 #include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/private/Dispatch.h"
-#include "platform/web/PageDepth.h"
+#include "platform/web/LocalFile.h"
+#include "platform/web/PageGuard.h"
 #include "platform/winapi/Windows.h"
 
 // ---- charsets ---------------------------------------------------------------------------
@@ -123,8 +124,9 @@ class THTMLDocument : public TInterfacedObject, public IHTMLDocument2, public IC
   int Generation() const { return FGeneration; }
   bool Written() const { return FWritten; }
   THTMLWindow* Window();
-  // The page's text as loaded, for a refresh.
+  // The page's text as loaded, for a refresh, and whether the file held more than was read.
   std::string Source;
+  bool SourceCut = false;
 
  protected:
   bool GetInterface(const TIID& IID, void** Obj) override {
@@ -415,6 +417,7 @@ HRESULT THTMLDocument::close() {
   FOpen = false;
   FWritten = true;
   Source = std::move(FBuffer);
+  SourceCut = false;
   FBuffer.clear();
   SetDoc(FEngine->Parse(Source, FURL));
   FEngine->DocumentChanged();
@@ -531,15 +534,16 @@ int WebEngine::ViewHeight() const {
 }
 
 std::shared_ptr<litehtml::document> WebEngine::Parse(const std::string& Html,
-                                                     const std::string& BaseURL) {
+                                                     const std::string& BaseURL, bool Truncated) {
   FContainer.ClearImages();
+  FContainer.ReadBudget().Read(Html.size());
   FContainer.SetBaseURL(BaseURL);
   FContainer.SetViewSize(ViewWidth(), ViewHeight());
   // Gumbo wants a page to parse; an empty text is an empty page.
-  const std::string text =
-      Html.empty() ? std::string("<html><body></body></html>") : FlattenDeepNesting(Html);
+  const GuardedPage page =
+      Html.empty() ? GuardedPage{"<html><body></body></html>"} : GuardPage(Html, Truncated);
   FLayoutWidth = -1;
-  return litehtml::document::createFromUTF8(text.c_str(), &FContainer, &WebContext());
+  return litehtml::document::createFromUTF8(page.Html.c_str(), &FContainer, &WebContext());
 }
 
 void WebEngine::DocumentChanged() {
@@ -668,10 +672,10 @@ void WebEngine::CompleteNavigation(std::string URL) {
     FCurrent->SetURL(pageURL);
     ScrollToFragment(fragment);
   } else {
-    std::string html;
-    QFile file(QString::fromStdString(path));
-    if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly)) {
-      html = DecodePage(file.readAll().toStdString());
+    std::string html, bytes;
+    const LocalFileRead read = ReadLocalFile(path, MaxPageBytes, bytes);
+    if (read != LocalFileRead::Missing) {
+      html = DecodePage(bytes);
     } else {
       html =
           "<html><head><meta charset=\"utf-8\"></head><body><h3>Страница недоступна</h3>"
@@ -686,7 +690,8 @@ void WebEngine::CompleteNavigation(std::string URL) {
     FCurrent = doc;
     FScrollTop = 0;
     doc->Source = html;
-    doc->SetDoc(Parse(html, pageURL));
+    doc->SourceCut = read == LocalFileRead::Cut;
+    doc->SetDoc(Parse(html, pageURL, doc->SourceCut));
     DocumentChanged();
     if (!fragment.empty()) ScrollToFragment(fragment);
     doc->Window()->Fire(DISPID_HTMLWINDOWEVENTS2_ONLOAD);
@@ -716,10 +721,14 @@ void WebEngine::Refresh() {
   }
   const int top = FScrollTop;
   // A loaded page is read from its file again, as it stands now.
-  std::string fragment;
-  QFile file(QString::fromStdString(FileOfAddress(FCurrent->URL(), fragment)));
-  if (file.open(QIODevice::ReadOnly)) FCurrent->Source = DecodePage(file.readAll().toStdString());
-  FCurrent->SetDoc(Parse(FCurrent->Source, FCurrent->URL()));
+  std::string fragment, bytes;
+  const LocalFileRead read =
+      ReadLocalFile(FileOfAddress(FCurrent->URL(), fragment), MaxPageBytes, bytes);
+  if (read != LocalFileRead::Missing) {
+    FCurrent->Source = DecodePage(bytes);
+    FCurrent->SourceCut = read == LocalFileRead::Cut;
+  }
+  FCurrent->SetDoc(Parse(FCurrent->Source, FCurrent->URL(), FCurrent->SourceCut));
   DocumentChanged();
   SetScrollTop(top);
 }
@@ -959,7 +968,7 @@ void WebEngine::Print() {
     QPainter p;
     if (printer.isValid() && p.begin(&printer)) {
       const QRect page = printer.pageLayout().paintRectPixels(96);
-      auto doc = Parse(FCurrent->Source, FCurrent->URL());
+      auto doc = Parse(FCurrent->Source, FCurrent->URL(), FCurrent->SourceCut);
       doc->render(std::max(1, page.width()));
       const int height = std::max(1, doc->height());
       for (int top = 0; top < height; top += page.height()) {

@@ -47,8 +47,11 @@ class WebEngine {
   void Refresh();
   bool NavigationPending() const { return FPending != 0; }
 
-  // Shows a fresh page made from HTML text (a load or a written document).
-  std::shared_ptr<litehtml::document> Parse(const std::string& Html, const std::string& BaseURL);
+  // A fresh document made from HTML text (a load or a written document), cut down to what
+  // can be shown within the page's bounds; Truncated tells that the text is only the
+  // beginning of a longer file.
+  std::shared_ptr<litehtml::document> Parse(const std::string& Html, const std::string& BaseURL,
+                                            bool Truncated = false);
   void DocumentChanged();
   void Layout();
 
