@@ -58,21 +58,7 @@ TVyrMMImageButton* PlaceRule(TFormSTApxGls* Form, const char* Name, int Left, in
 }  // namespace
 
 std::string ImageFolderReference(const std::string& Folder) {
-  static const char Hex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const char c : Folder + "elem/") {
-    const auto b = static_cast<unsigned char>(c);
-    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-                       b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
-    if (plain) {
-      url += c;
-    } else {
-      url += '%';
-      url += Hex[b >> 4];
-      url += Hex[b & 0x0F];
-    }
-  }
-  return url;
+  return FileURLOfPath(Folder + "elem/");
 }
 
 TFormSTApxGls::TFormSTApxGls(TComponent* AOwner) : TVyrMMFormPage(AOwner) {

@@ -74,7 +74,12 @@ void TSTDWebBrowser::SetHTMLFileName(const std::string& Value) {
   if (!FileExists(FHTMLFileName)) return;
   FLoadKind = 1;
   FNavigating = true;
-  Navigate(FHTMLFileName, OleVariant(navNoHistory + navNoReadFromCache + navNoWriteToCache));
+  // As an address with every special character escaped: a folder named "#[STOP]" would
+  // otherwise read as a link command and cancel its own page.
+  const std::string address = !FHTMLFileName.empty() && FHTMLFileName[0] == '/'
+                                  ? FileURLOfPath(FHTMLFileName)
+                                  : FHTMLFileName;
+  Navigate(address, OleVariant(navNoHistory + navNoReadFromCache + navNoWriteToCache));
 }
 
 void TSTDWebBrowser::RemoveBodyBorder() {

@@ -119,3 +119,21 @@ std::string SysErrorMessage(int ErrorCode) {
       return "системная ошибка " + std::to_string(ErrorCode);
   }
 }
+
+std::string FileURLOfPath(const std::string& Path) {
+  static const char Hex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char c : Path) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                       b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
+    if (plain) {
+      url += c;
+    } else {
+      url += '%';
+      url += Hex[b >> 4];
+      url += Hex[b & 0x0F];
+    }
+  }
+  return url;
+}

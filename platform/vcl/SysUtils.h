@@ -57,6 +57,11 @@ class FileHandle {
   int FFd;
 };
 
+// The file: URL of an absolute path, every byte but letters, digits, "-._~" and "/"
+// percent-encoded, so that no character of a folder's name (a "#", a "%", a space, a quote,
+// a Cyrillic letter) is read as part of the address's syntax.
+std::string FileURLOfPath(const std::string& Path);
+
 // Rounds to the nearest whole number, ties to the even neighbour (10.5 gives 10, 11.5 gives
 // 12), as the platform's Round does, whatever rounding mode the process is left in.
 long long RoundHalfEven(double Value);

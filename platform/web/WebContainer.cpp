@@ -91,30 +91,6 @@ bool IsExternalURL(const std::string& URL) {
   return HasScheme(URL) && !StartsWithNoCase(URL, "file:");
 }
 
-std::string FileURLOfPath(const std::string& Path) {
-  // Only what would end or change the path is escaped; letters of any script stay as they are.
-  std::string url = "file://";
-  for (char c : Path) {
-    switch (c) {
-      case '%':
-        url += "%25";
-        break;
-      case '#':
-        url += "%23";
-        break;
-      case '?':
-        url += "%3F";
-        break;
-      case ' ':
-        url += "%20";
-        break;
-      default:
-        url += c;
-    }
-  }
-  return url;
-}
-
 std::string ResolveURL(const std::string& Base, const std::string& Href) {
   if (Href.empty()) return Base;
   if (HasScheme(Href)) return Href;

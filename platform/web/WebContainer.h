@@ -26,8 +26,6 @@ litehtml::context& WebContext();
 std::string LocalPathOfURL(const std::string& URL);
 // An address of another scheme than file: (http:, mailto:, ...), which is never fetched here.
 bool IsExternalURL(const std::string& URL);
-// The page's address of a local file.
-std::string FileURLOfPath(const std::string& Path);
 // Resolves an address against a page's: a scheme of its own keeps it, "#..." stays on the page,
 // "/..." is a path on the same machine, anything else is relative to the page's folder. The
 // text is joined as written: no escape is added or decoded.

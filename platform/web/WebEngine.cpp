@@ -21,6 +21,7 @@
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/web/LocalFile.h"
 #include "platform/web/PageGuard.h"

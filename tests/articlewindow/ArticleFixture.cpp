@@ -79,7 +79,7 @@ void WriteDatabase(const std::string& FileName) {
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(Kind K) : FFolder("pelorin article #1 %41 &amp; Пелорин") {
+ProgramFolder::ProgramFolder(Kind K) : FFolder("pelorin article #1 %41 &amp; #[STOP] Пелорин") {
   if (K == WithBrokenBackground) {
     // The built pictures, but a background that is no bitmap at all.
     fs::create_directory(Path() + "data");

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/web/WebContainer.h"
 
 namespace {
