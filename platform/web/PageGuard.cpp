@@ -252,8 +252,7 @@ bool ClosesParagraph(GumboTag T) {
 // left out with their end tags; the page ends where it holds as many elements as allowed.
 class MarkupGuard {
  public:
-  MarkupGuard(const std::string& In, int MaxDepth, int MaxNodes)
-      : FIn(In), FMaxDepth(MaxDepth), FMaxNodes(MaxNodes) {}
+  MarkupGuard(const std::string& In, const PageBounds& Bounds) : FIn(In), FBounds(Bounds) {}
 
   // Truncated: the page was already cut short of its end.
   GuardedPage Run(bool Truncated);
@@ -277,14 +276,15 @@ class MarkupGuard {
   bool Foreign() const { return FForeign > 0; }
 
   const std::string& FIn;
-  const int FMaxDepth;
-  const int FMaxNodes;
+  const PageBounds& FBounds;
   std::string FOut;
   std::size_t FCopied = 0;  // FIn up to here is in FOut, or left out
   std::size_t FAt = 0;
   std::vector<Open> FStack;
   std::map<std::string, int> FLeftOut;  // start tags left out, by name, their end tags still due
   int FNodes = 0;
+  int FTags = 0;
+  int FStyleRules = 0;
   int FForeign = 0;  // open svg and math elements, whose content closes itself with "/>"
   bool FCut = false;
 };
@@ -310,7 +310,7 @@ bool MarkupGuard::Text(std::size_t To) {
     const bool space = IsSpace(FIn[i]);
     if (!space && !inWord) {
       FNodes += 2;
-      if (FNodes > FMaxNodes) {
+      if (FNodes > FBounds.Nodes) {
         Cut(i);
         return false;
       }
@@ -395,9 +395,8 @@ bool StopsListEnd(GumboTag T) {
   return T == GUMBO_TAG_UL || T == GUMBO_TAG_OL || IsScopeBoundary(T);
 }
 
-bool StopsRow(GumboTag T) {
-  return T == GUMBO_TAG_TABLE || T == GUMBO_TAG_TBODY || T == GUMBO_TAG_THEAD ||
-         T == GUMBO_TAG_TFOOT || T == GUMBO_TAG_HTML;
+bool IsRowGroupTag(GumboTag T) {
+  return T == GUMBO_TAG_TBODY || T == GUMBO_TAG_THEAD || T == GUMBO_TAG_TFOOT;
 }
 
 bool StopsParagraph(GumboTag T) {
@@ -426,19 +425,20 @@ void MarkupGuard::CloseBefore(GumboTag Tag) {
     if (Tag == GUMBO_TAG_OPTGROUP && !FStack.empty() && FStack.back().Tag == GUMBO_TAG_OPTGROUP)
       PopTo(static_cast<int>(FStack.size()) - 1);
   }
-  // A cell closes the cell before it, a row the row, a row group the group.
-  if (Tag == GUMBO_TAG_TD || Tag == GUMBO_TAG_TH) {
-    const int row = Find(GUMBO_TAG_TR, {}, StopsRow);
-    if (row >= 0) PopTo(row + 1);
-  }
-  if (Tag == GUMBO_TAG_TR || Tag == GUMBO_TAG_TBODY || Tag == GUMBO_TAG_THEAD ||
+  // A cell closes the cell before it, a row the row, a row group the group; a row or a cell
+  // straight in a table gets the row group (and the row) the parser puts around it.
+  const bool cell = Tag == GUMBO_TAG_TD || Tag == GUMBO_TAG_TH;
+  if (cell || Tag == GUMBO_TAG_TR || Tag == GUMBO_TAG_TBODY || Tag == GUMBO_TAG_THEAD ||
       Tag == GUMBO_TAG_TFOOT) {
     for (int i = static_cast<int>(FStack.size()) - 1; i >= 0; --i) {
       const GumboTag t = FStack[static_cast<std::size_t>(i)].Tag;
-      if (t == GUMBO_TAG_HTML) break;
+      if (t == GUMBO_TAG_HTML || t == GUMBO_TAG_TEMPLATE) break;
       const bool group = t == GUMBO_TAG_TBODY || t == GUMBO_TAG_THEAD || t == GUMBO_TAG_TFOOT;
-      if (t == GUMBO_TAG_TABLE || (Tag == GUMBO_TAG_TR && group)) {
+      if (t == GUMBO_TAG_TABLE || (!IsRowGroupTag(Tag) && group) || (cell && t == GUMBO_TAG_TR)) {
         PopTo(i + 1);
+        if (t == GUMBO_TAG_TABLE && !IsRowGroupTag(Tag))
+          FStack.push_back({GUMBO_TAG_TBODY, "tbody"});
+        if (cell && t != GUMBO_TAG_TR) FStack.push_back({GUMBO_TAG_TR, "tr"});
         break;
       }
     }
@@ -470,16 +470,18 @@ bool MarkupGuard::StartTag(std::size_t At, std::size_t NameEnd) {
     return true;
   }
   FAt = end + 1;
-  if (++FNodes > FMaxNodes) {
+  if (IsDocumentFrame(tag)) return true;
+  const bool counted = IsVoid(tag) || static_cast<int>(FStack.size()) < FBounds.Depth;
+  if (counted && (++FNodes > FBounds.Nodes || ++FTags > FBounds.Tags)) {
     Cut(At);
     return false;
   }
-  if (IsVoid(tag) || IsDocumentFrame(tag)) return true;
+  if (IsVoid(tag)) return true;
   // "/>" closes an element only in SVG and MathML.
   if (Foreign() && FIn[end - 1] == '/') return true;
   CloseBefore(tag);
   const bool raw = IsRawText(tag) && !Foreign();
-  if (static_cast<int>(FStack.size()) >= FMaxDepth) {
+  if (static_cast<int>(FStack.size()) >= FBounds.Depth) {
     if (raw) {
       // Its text would be read as markup without it: it goes with its tag.
       const std::size_t close = RawTextEnd(FAt, name);
@@ -493,7 +495,18 @@ bool MarkupGuard::StartTag(std::size_t At, std::size_t NameEnd) {
   }
   FStack.push_back({tag, name});
   if (tag == GUMBO_TAG_SVG || tag == GUMBO_TAG_MATH) ++FForeign;
-  if (raw) FAt = RawTextEnd(FAt, name);
+  if (raw) {
+    const std::size_t close = RawTextEnd(FAt, name);
+    if (tag == GUMBO_TAG_STYLE) {
+      // Matching every element against every rule is where a page's time goes.
+      const int rules = CountStyleRules(FIn.substr(FAt, close - FAt));
+      if (rules > FBounds.StyleRules - FStyleRules)
+        Skip(FAt, close);
+      else
+        FStyleRules += rules;
+    }
+    FAt = close;
+  }
   return true;
 }
 
@@ -546,7 +559,7 @@ GuardedPage MarkupGuard::Run(bool Truncated) {
   }
   if (!FCut && Truncated) Cut(n);
   if (!FCut) Skip(n, n);
-  return {std::move(FOut), FCut};
+  return {std::move(FOut), FCut, FStyleRules};
 }
 
 // ---- the parser's tree written out again ---------------------------------------------------
@@ -695,17 +708,21 @@ bool CutToSize(std::string& Html) {
 
 }  // namespace
 
-GuardedPage GuardPage(std::string Html, bool Truncated, int MaxDepth, int MaxNodes) {
+int CountStyleRules(const std::string& Css) {
+  return static_cast<int>(std::count(Css.begin(), Css.end(), '{'));
+}
+
+GuardedPage GuardPage(std::string Html, bool Truncated, const PageBounds& Bounds) {
   ReplaceNul(Html);
   const bool tooLong = CutToSize(Html) || Truncated;
-  GuardedPage page = MarkupGuard(Html, MaxDepth, MaxNodes).Run(tooLong);
+  GuardedPage page = MarkupGuard(Html, Bounds).Run(tooLong);
   // The parser keeps a copy of its whole stack with every error it records: a count of one
   // tells whether the page needs repairs at all.
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 1;
   GumboOutput* output = gumbo_parse_with_options(&options, page.Html.data(), page.Html.size());
   if (!output) return page;
-  if (output->errors.length > 0) page.Html = Serialize(output, MaxDepth);
+  if (output->errors.length > 0) page.Html = Serialize(output, Bounds.Depth);
   gumbo_destroy_output(&options, output);
   return page;
 }

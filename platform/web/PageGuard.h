@@ -8,28 +8,41 @@
 #include <cstddef>
 #include <string>
 
-// A browser's parser stops nesting at this depth and puts what lies deeper beside it.
-constexpr int MaxPageDepth = 512;
+// How much of a page the engine is given. Its time goes mostly into matching every element
+// against every style rule and into laying out words, so those are what is bounded.
+struct PageBounds {
+  // A browser's parser stops nesting at this depth and puts what lies deeper beside it.
+  int Depth = 512;
+  // Elements, each word and each gap between words counted as one, as the engine makes them.
+  int Nodes = 50000;
+  // Elements made by tags.
+  int Tags = 10000;
+  // Style rules of the page's own style elements and the sheets it links, together.
+  int StyleRules = 1000;
+};
+inline constexpr PageBounds DefaultPageBounds{};
 // The most text the engine is given of one page, in bytes of UTF-8.
 constexpr std::size_t MaxPageBytes = std::size_t{8} << 20;
-// The most elements the engine is given of one page, each word and each gap between words
-// counted as one, as the engine makes them.
-constexpr int MaxPageNodes = 100000;
 
 // Shown at the foot of a page that was cut down to its beginning.
 extern const char* const PageCutNotice;
 
 struct GuardedPage {
   std::string Html;
-  bool Cut = false;  // the page lost its end to the bounds (and shows PageCutNotice there)
+  bool Cut = false;    // the page lost its end to the bounds (and shows PageCutNotice there)
+  int StyleRules = 0;  // the rules of its style elements, which linked sheets must share
 };
 
 // The page made safe for the engine: NUL characters become U+FFFD, as a browser's parser
-// reads them; elements nested deeper than MaxDepth are left out with their content kept in
-// their place; a page over MaxPageBytes or MaxNodes ends where it reaches them, with the
-// notice after; and a page the parser would have to repair is handed on as the parser's
-// own tree written out again, which parses without an error. A page that needs none of
-// this is returned as it stands. Truncated tells that Html is already only the beginning of
-// a longer page.
-GuardedPage GuardPage(std::string Html, bool Truncated = false, int MaxDepth = MaxPageDepth,
-                      int MaxNodes = MaxPageNodes);
+// reads them; elements nested deeper than the bound are left out with their content kept in
+// their place; a page over MaxPageBytes or the bounds of elements ends where it reaches them,
+// with the notice after; a style element that would bring the page past its style rules is
+// left empty; and a page the parser would have to repair is handed on as the parser's own
+// tree written out again, which parses without an error. A page that needs none of this is
+// returned as it stands. Truncated tells that Html is already only the beginning of a longer
+// page.
+GuardedPage GuardPage(std::string Html, bool Truncated = false,
+                      const PageBounds& Bounds = DefaultPageBounds);
+
+// The style rules in a style sheet's text, near enough: its blocks.
+int CountStyleRules(const std::string& Css);

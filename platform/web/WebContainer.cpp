@@ -1,5 +1,7 @@
 #include "platform/web/WebContainer.h"
 
+#include "platform/web/PageGuard.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -534,6 +536,9 @@ void WebContainer::import_css(litehtml::tstring& text, const litehtml::tstring& 
   const std::size_t limit = std::min(MaxStyleSheetBytes, FBudget.BytesLeft());
   if (ReadLocalFile(LocalPathOfURL(resolved), limit, bytes) != LocalFileRead::Read) return;
   FBudget.Read(bytes.size());
+  const int rules = CountStyleRules(bytes);
+  if (rules > FStyleRulesLeft) return;
+  FStyleRulesLeft -= rules;
   text = std::move(bytes);
   baseurl = resolved;
 }

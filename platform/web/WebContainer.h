@@ -50,6 +50,8 @@ class WebContainer : public litehtml::document_container {
   int ImageCount() const { return static_cast<int>(FImages.size()); }
   // What the page has read so far (its own file is counted by the engine).
   PageReadBudget& ReadBudget() { return FBudget; }
+  // The style rules the sheets the page links may still bring.
+  void SetStyleRulesLeft(int Rules) { FStyleRulesLeft = Rules; }
   const std::string& Caption() const { return FCaption; }
   const std::string& Cursor() const { return FCursor; }
 
@@ -109,6 +111,7 @@ class WebContainer : public litehtml::document_container {
   std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
   std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
   PageReadBudget FBudget;
+  int FStyleRulesLeft = 0;
   std::string FBaseURL;
   std::string FCaption;
   std::string FCursor;

@@ -543,6 +543,7 @@ std::shared_ptr<litehtml::document> WebEngine::Parse(const std::string& Html,
   // Gumbo wants a page to parse; an empty text is an empty page.
   const GuardedPage page =
       Html.empty() ? GuardedPage{"<html><body></body></html>"} : GuardPage(Html, Truncated);
+  FContainer.SetStyleRulesLeft(DefaultPageBounds.StyleRules - page.StyleRules);
   FLayoutWidth = -1;
   return litehtml::document::createFromUTF8(page.Html.c_str(), &FContainer, &WebContext());
 }

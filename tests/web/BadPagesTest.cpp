@@ -6,6 +6,8 @@
 #include "WebTestSupport.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "platform/web/MSHTML.h"
+#include "platform/web/PageGuard.h"
+#include "platform/web/WebEngine.h"
 
 namespace {
 
@@ -77,6 +79,37 @@ TEST_F(BadPages, PicturesThatAreNoPictures) {
                                                     "\"><img src=\"http://example.com/a.png\">"
                                                     "<img src=\"/dev/null\"><p>после</p>")),
       0);
+}
+
+TEST_F(BadPages, OnePictureUnderManySpellingsIsDecodedOnce) {
+  const std::string folder = webtest::PageFolder();
+  webtest::WritePicture("одна/x.png", 40, 40, RGB(0, 0, 255));
+  std::string imgs;
+  for (const std::string& spelling :
+       {folder + "одна/x.png", folder + "одна/./x.png", folder + "одна/././x.png",
+        folder + "одна/../одна/x.png", std::string("одна/x.png"), std::string("./одна//x.png")})
+    imgs += "<img src=\"" + spelling + "\">";
+  TWebBrowser* view = NewBrowser();
+  Load(view, webtest::WritePage("spellings.html", webtest::Page(imgs)));
+  vcltest::PaintAll();
+  EXPECT_EQ(view->Engine().Container().ImageCount(), 1);
+  EXPECT_EQ(At(view, 20 + 40 * 5, 20), RGB(0, 0, 255));  // the last of them is drawn too
+}
+
+TEST_F(BadPages, StyleSheetsPastTheBoundOfRulesAreLeftOut) {
+  std::string many;
+  for (int i = 0; i < DefaultPageBounds.StyleRules; ++i) many += ".x" + std::to_string(i) + "{}";
+  webtest::WritePage("many.css", many + "#b { background: rgb(255, 0, 0) }");
+  webtest::WritePage("one.css", "#a { background: rgb(0, 0, 255) }");
+  TWebBrowser* view = NewBrowser();
+  Load(view,
+       webtest::WritePage(
+           "rules.html",
+           webtest::Page("<div id=a style=\"height:20px\"></div><div id=b style=\"height:20px\">"
+                         "</div>",
+                         "<link rel=stylesheet href=one.css><link rel=stylesheet href=many.css>")));
+  EXPECT_EQ(At(view, 5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(At(view, 5, 25), RGB(255, 255, 255));
 }
 
 }  // namespace

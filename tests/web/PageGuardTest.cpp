@@ -83,7 +83,7 @@ TEST(PageGuard, DeepNestingOfEveryKindStopsAtTheBrowsersDepth) {
   for (const auto& [name, body] : pages) {
     const GuardedPage page = GuardPage(Doctype + body);
     const Parsed parsed = Parse(page.Html);
-    EXPECT_LE(parsed.Depth, MaxPageDepth + 4) << name;
+    EXPECT_LE(parsed.Depth, DefaultPageBounds.Depth + 4) << name;
     EXPECT_NE(parsed.Text.find('x'), std::string::npos) << name;
     EXPECT_EQ(parsed.Errors, 0u) << name;
   }
@@ -111,20 +111,41 @@ TEST(PageGuard, MarkupThatNeedsRepairsIsGivenAsTheRepairedTree) {
 
 TEST(PageGuard, APageWithTooManyElementsShowsItsBeginningAndTheNotice) {
   const std::string words = Repeat("<p>слово слово слово</p>", 1000);
-  const GuardedPage page = GuardPage(Doctype + "<table><tr><td>" + words, false, MaxPageDepth, 100);
+  PageBounds bounds;
+  bounds.Nodes = 100;
+  const GuardedPage page = GuardPage(Doctype + "<table><tr><td>" + words, false, bounds);
   EXPECT_TRUE(page.Cut);
   const Parsed parsed = Parse(page.Html);
   EXPECT_EQ(parsed.Errors, 0u);
   EXPECT_LT(parsed.Elements, 40);
   EXPECT_EQ(parsed.Text.rfind("тслово", 0), 0u);
   EXPECT_NE(parsed.Text.find(PageCutNotice), std::string::npos);
-  EXPECT_FALSE(GuardPage(Doctype + words, false, MaxPageDepth, 100000).Cut);
+  EXPECT_FALSE(GuardPage(Doctype + words).Cut);
+  bounds.Nodes = 1 << 30;
+  bounds.Tags = 10;
+  const Parsed tags = Parse(GuardPage(Doctype + words, false, bounds).Html);
+  EXPECT_LT(tags.Elements, 20);
+  EXPECT_NE(tags.Text.find(PageCutNotice), std::string::npos);
+}
+
+TEST(PageGuard, StyleElementsPastTheBoundOfRulesAreLeftEmpty) {
+  PageBounds bounds;
+  bounds.StyleRules = 3;
+  const std::string html =
+      Doctype + "<style>a{} b{}</style><style>c{} d{}</style><style>e{}</style>";
+  const GuardedPage page = GuardPage(html, false, bounds);
+  EXPECT_NE(page.Html.find("<style>a{} b{}</style>"), std::string::npos);
+  EXPECT_NE(page.Html.find("<style></style>"), std::string::npos);
+  EXPECT_NE(page.Html.find("<style>e{}</style>"), std::string::npos);
+  EXPECT_EQ(page.StyleRules, 3);
 }
 
 TEST(PageGuard, APageOverTheSizeBoundEndsOnAWholeCharacterWithTheNotice) {
   std::string html = Doctype;
   while (html.size() <= MaxPageBytes) html += "<p>Ж</p>щ";
-  const GuardedPage page = GuardPage(html, false, MaxPageDepth, 1 << 30);
+  PageBounds bounds;
+  bounds.Nodes = bounds.Tags = 1 << 30;
+  const GuardedPage page = GuardPage(html, false, bounds);
   EXPECT_TRUE(page.Cut);
   EXPECT_LT(page.Html.size(), MaxPageBytes + 1024);
   EXPECT_NE(page.Html.find(PageCutNotice), std::string::npos);
