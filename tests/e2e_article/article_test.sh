@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The article window of the real program in an X server of its own, with or without a window
-# manager, run from a program folder whose name holds a space, Cyrillic letters, "#" and "%":
+# manager, run from a program folder whose name holds a space, Cyrillic letters, "#", "%" and
+# a link command:
 # a click on a cell opens the article centred over the table with its title and pictures; the
 # arrow button, the track and the wheel scroll it; the title strip moves it; Esc closes it and
 # the table works again. Then 200 articles are opened and closed in a row while the program's
@@ -42,7 +43,7 @@ for f in data/st_fon.bmp data/vup.bmp elem/cell26.png Blank.html Pelorin.mdb; do
 done
 
 # The program folder, copied whole: the program finds its files beside its real path.
-appdir="$work/Программа Пелорин #1 %41"
+appdir="$work/Программа Пелорин #1 %41 #[STOP]"
 mkdir -p "$appdir"
 cp -r "$source_dir/Pelorin" "$source_dir/data" "$source_dir/elem" "$source_dir/Blank.html" \
   "$source_dir/Pelorin.mdb" "$appdir/"
