@@ -9,9 +9,14 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <filesystem>
 #include <functional>
+#include <ios>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/AppSettings.h"
@@ -191,6 +196,81 @@ TEST_F(Layer, AnErrorInAHandlerIsReportedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(log.back(), "B up 5,5");
 }
 
+// The library's own messages are its implementation's English ("std::bad_alloc"): the user
+// is told in Russian what went wrong instead, and the program's own errors stay as raised.
+TEST(Errors, StandardErrorsReachOnExceptionInRussian) {
+  struct Case {
+    const char* What;
+    std::function<void()> Throw;
+    std::string Says;
+  };
+  const std::string outOfMemory = "Недостаточно памяти для этой операции.";
+  const Case cases[] = {
+      {"bad_alloc", [] { throw std::bad_alloc(); }, outOfMemory},
+      {"bad_array_new_length", [] { throw std::bad_array_new_length(); }, outOfMemory},
+      {"a string longer than a string may be",
+       [] {
+         std::string text;
+         text.reserve(text.max_size() + 1);
+       },
+       "Недостаточно памяти: данные слишком велики для этой операции."},
+      {"length_error", [] { throw std::length_error("basic_string::_M_create"); },
+       "Недостаточно памяти: данные слишком велики для этой операции."},
+      {"filesystem_error",
+       [] {
+         throw std::filesystem::filesystem_error(
+             "cannot open", "/tmp/нет такой",
+             std::make_error_code(std::errc::no_such_file_or_directory));
+       },
+       "Не удается выполнить операцию с файлом «/tmp/нет такой»: нет такого файла или папки."},
+      {"a real filesystem call", [] { (void)std::filesystem::file_size("/нет/такого файла"); },
+       "Не удается выполнить операцию с файлом «/нет/такого файла»: нет такого файла или папки."},
+      {"system_error",
+       [] { throw std::system_error(std::make_error_code(std::errc::permission_denied)); },
+       "Системная ошибка: отказано в доступе."},
+      {"ios_base::failure", [] { throw std::ios_base::failure("basic_ios::clear"); },
+       "Ошибка ввода-вывода."},
+      {"out_of_range", [] { (void)std::vector<int>().at(3); }, "Внутренняя ошибка программы."},
+      {"bad_function_call", [] { std::function<void()>()(); }, "Внутренняя ошибка программы."},
+      {"overflow_error", [] { throw std::overflow_error("overflow"); },
+       "Ошибка вычисления: результат вне допустимого диапазона."},
+      {"runtime_error", [] { throw std::runtime_error("failed"); },
+       "Не удалось выполнить операцию."},
+      {"a bare value", [] { throw 42; }, "Произошла ошибка неизвестного вида"},
+      {"the program's own",
+       [] { throw EInvalidGraphic("Недопустимый точечный рисунок: \"x.bmp\""); },
+       "Недопустимый точечный рисунок: \"x.bmp\""},
+  };
+  for (const Case& c : cases) {
+    // Through a handler, as users meet them, and straight to HandleException.
+    SafeCall(c.Throw);
+    EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{c.Says}) << c.What;
+    try {
+      c.Throw();
+    } catch (const std::exception& e) {
+      Application->HandleException(e);
+    } catch (...) {
+      Application->HandleException();
+    }
+    EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{c.Says}) << c.What;
+  }
+}
+
+TEST(Errors, TheProgramsOwnErrorsReachOnExceptionAsTheyWereRaised) {
+  const TExceptionEvent collect = Application->OnException;
+  const std::exception* seen = nullptr;
+  bool invalidGraphic = false;
+  Application->OnException = [&](TObject*, const std::exception& E) {
+    seen = &E;
+    invalidGraphic = dynamic_cast<const EInvalidGraphic*>(&E) != nullptr;
+  };
+  const EInvalidGraphic raised("Недопустимый точечный рисунок");
+  Application->HandleException(raised);
+  Application->OnException = collect;
+  EXPECT_EQ(seen, &raised);
+  EXPECT_TRUE(invalidGraphic);
+}
+
 TEST_F(Layer, PointerTrackingGoesOnOverOtherFormsWhileOneIsModal) {
   auto* dialog = CreateComponent<TestForm>(Application);
   dialog->SetBounds(600, 600, 100, 50);
@@ -359,6 +439,19 @@ TEST_F(ErrorBoxes, RunAndCloseAlsoOnceTheApplicationWasToldToEnd) {
   });
   Application->ShowException(Exception("Операция не допускается, если объект закрыт."));
   EXPECT_TRUE(closed);
+  EXPECT_EQ(OpenBox(), nullptr);
+}
+
+TEST_F(ErrorBoxes, OutOfMemoryShowsARussianBox) {
+  std::string text;
+  vcltest::Post([&] {
+    if (QMessageBox* box = OpenBox()) {
+      text = box->text().toStdString();
+      box->accept();
+    }
+  });
+  Application->HandleException(std::bad_alloc());
+  EXPECT_EQ(text, "Недостаточно памяти для этой операции.");
   EXPECT_EQ(OpenBox(), nullptr);
 }
 
