@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ios>
@@ -17,9 +19,11 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "platform/vcl/Clock.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -536,6 +540,52 @@ TEST(Timers, TickOnTheLayersClock) {
   timer.SetEnabled(false);
   vcltest::AdvanceClock(1000);
   EXPECT_EQ(ticks, 6);
+}
+
+// Every callback the clock runs, a timer's or a deferred call's, reports what it raises and
+// leaves the clock going.
+TEST(Timers, AnErrorInATickIsReportedAndTheClockGoesOn) {
+  TTimer timer(nullptr);
+  int timerTicks = 0;
+  timer.SetInterval(100);
+  timer.SetOnTimer([&](TObject*) {
+    if (++timerTicks == 1) throw Exception("Ошибка таймера");
+  });
+  int repeats = 0;
+  const int repeating = vclclock::Schedule(100, true, [&] {
+    if (++repeats <= 2) throw std::bad_alloc();
+  });
+  bool after = false;
+  vclclock::Schedule(0, false, [] { throw Exception("Ошибка отложенного вызова"); });
+  vclclock::Schedule(0, false, [&] { after = true; });
+  vcltest::AdvanceClock(0);
+  EXPECT_TRUE(after) << "a deferred call after the failing one did not run";
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка отложенного вызова"});
+  vcltest::AdvanceClock(300);
+  vclclock::Cancel(repeating);
+  timer.SetEnabled(false);
+  EXPECT_EQ(timerTicks, 3);
+  EXPECT_EQ(repeats, 3);
+  std::vector<std::string> errors = vcltest::TakeErrors();
+  std::sort(errors.begin(), errors.end());
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"Недостаточно памяти для этой операции.",
+                                      "Недостаточно памяти для этой операции.", "Ошибка таймера"}));
+}
+
+// The same on the toolkit's own timer, which a raised error would otherwise leave through.
+TEST(Timers, AnErrorInATickOfTheRealClockIsReportedAndTheLoopGoesOn) {
+  vclclock::SetManual(false);
+  bool after = false;
+  vclclock::Schedule(0, false, [] { throw Exception("Ошибка отложенного вызова"); });
+  vclclock::Schedule(1, false, [&] { after = true; });
+  for (int turns = 0; !after && turns < 5000; ++turns) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  vclclock::SetManual(true);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка отложенного вызова"});
 }
 
 TEST(Components, OwnersFreeWhatTheyOwnAndFindItByName) {
