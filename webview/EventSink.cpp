@@ -1,5 +1,7 @@
 #include "webview/EventSink.h"
 
+#include "platform/vcl/Forms.h"
+
 // ---- TAbstractEventSink ---------------------------------------------------------------------
 
 TAbstractEventSink::~TAbstractEventSink() {
@@ -35,10 +37,12 @@ HRESULT TAbstractEventSink::GetIDsOfNames(const TGUID&, const std::vector<std::s
 HRESULT TAbstractEventSink::Invoke(DISPID DispID, const TGUID& IID, LCID LocaleID,
                                    std::uint16_t Flags, TDispParams& Params, void* VarResult,
                                    void* ExcepInfo, void* ArgErr) {
-  // The source is the engine's code: nothing a handler raises may travel back into it.
+  // The source is the engine's code: nothing a handler raises may travel back into it. It is
+  // reported where every handler's error goes instead.
   try {
     FOwner->DoInvoke(DispID, IID, LocaleID, Flags, Params, VarResult, ExcepInfo, ArgErr);
-  } catch (const std::exception&) {
+  } catch (...) {
+    if (Application) Application->HandleException();
   }
   return S_OK;
 }

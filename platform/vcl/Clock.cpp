@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/vcl/private/Backend.h"
+#include "platform/vcl/private/Dispatch.h"
 
 namespace vclclock {
 namespace {
@@ -54,7 +55,9 @@ bool FireNext(std::int64_t Limit) {
   else
     s.Entries.erase(it);
   (void)id;
-  fn();
+  // A tick's error is reported like any handler's and the clock goes on; let out, it would
+  // leave through the toolkit's timer and end the program.
+  SafeCall(fn);
   return true;
 }
 

@@ -10,7 +10,8 @@ namespace vclclock {
 std::int64_t Now();  // milliseconds
 
 // Calls Fn every IntervalMs, the first time IntervalMs from now, until cancelled; with
-// Repeat false only once. Returns an id for Cancel.
+// Repeat false only once. Returns an id for Cancel. An error Fn raises goes to
+// Application->HandleException, as a handler's does, and the clock goes on.
 int Schedule(int IntervalMs, bool Repeat, std::function<void()> Fn);
 void Cancel(int Id);
 

@@ -207,10 +207,23 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
   BindToBackBuffer(FCanvas.Surface(), this, [this]() { return VisibleRegion(); });
 }
 
+namespace {
+
+// A plain pointer, set up before any constructor runs: a control freed during the program's
+// end, after every other static object has gone, still finds it.
+TWinControlGoneHandler WinControlGone = nullptr;
+
+}  // namespace
+
+void SetWinControlGoneHandler(TWinControlGoneHandler Handler) {
+  WinControlGone = Handler;
+}
+
 TWinControl::~TWinControl() {
   // Children still here belong to other owners; a window takes its children with it.
   while (!FWindowed.empty()) FWindowed.back()->Free();
   while (!FGraphic.empty()) FGraphic.back()->Free();
+  if (WinControlGone) WinControlGone(this);
 }
 
 TControl* TWinControl::Controls(int Index) const {

@@ -232,3 +232,9 @@ class TCustomControl : public TWinControl {
 // The form holding a control: the form at the root of its chain of parents (a form inside
 // another is held by the outer one), or none when the root is no form.
 TForm* GetParentForm(const TControl* Control);
+
+// Told of each windowed control at the end of its destruction, its children gone: how a layer
+// above that keeps something per window (the system calls' window handles) forgets it, with
+// the control model knowing nothing of that layer. One listener; nullptr for none.
+using TWinControlGoneHandler = void (*)(TWinControl* Control);
+void SetWinControlGoneHandler(TWinControlGoneHandler Handler);

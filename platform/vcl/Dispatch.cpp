@@ -4,31 +4,22 @@
 
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/private/Backend.h"
 #include "platform/vcl/private/KeyMap.h"
 
 // ---- errors -------------------------------------------------------------------------------
 
-namespace {
-
-void Report(const std::exception& E) {
-  if (Application)
-    Application->HandleException(E);
-  else  // the program's end, after the application itself
-    std::fprintf(stderr, "%s\n", E.what());
-}
-
-}  // namespace
-
 void SafeCall(const std::function<void()>& Fn) {
   try {
     Fn();
-  } catch (const std::exception& e) {
-    Report(e);
   } catch (...) {
-    // Something that is no exception object (a bare value thrown): reported all the same,
-    // never let out of the loop, which would end the program.
-    Report(Exception("Произошла ошибка неизвестного вида"));
+    // Whatever was thrown, a bare value too, is reported and never let out of the loop,
+    // which would end the program.
+    if (Application)
+      Application->HandleException();
+    else  // the program's end, after the application itself
+      std::fprintf(stderr, "%s\n", CurrentExceptionMessage().c_str());
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/private/Backend.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/FormWindow.h"
@@ -313,22 +315,46 @@ void TApplication::ProcessMessages() {
   if (backend::Started()) backend::ProcessEvents();
 }
 
+namespace {
+
+// Made at start: saying that memory ran out must not need any more of it.
+const Exception OutOfMemory(ExceptionMessage(std::bad_alloc()));
+
+}  // namespace
+
 void TApplication::HandleException(const std::exception& E) {
-  if (OnException) {
-    OnException(this, E);
-    return;
+  auto report = [this](const std::exception& Error) {
+    if (OnException)
+      OnException(this, Error);
+    else
+      ShowException(Error);
+  };
+  if (dynamic_cast<const Exception*>(&E))
+    report(E);
+  else if (dynamic_cast<const std::bad_alloc*>(&E))
+    report(OutOfMemory);
+  else
+    report(Exception(ExceptionMessage(E)));
+}
+
+void TApplication::HandleException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    HandleException(e);
+  } catch (...) {
+    HandleException(Exception(CurrentExceptionMessage()));
   }
-  ShowException(E);
 }
 
 void TApplication::ShowException(const std::exception& E) {
   if (!backend::Started()) {
-    std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), E.what());
+    std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), ExceptionMessage(E).c_str());
     return;
   }
   // Over the form it belongs to: a window manager keeps it there, and so does the backend.
   TForm* owner = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm;
-  auto show = [title = FTitle, message = std::string(E.what()), owner] {
+  auto show = [title = FTitle, message = ExceptionMessage(E), owner] {
     // The owner may have gone by the time a deferred box comes up.
     bool alive = false;
     for (int i = 0; Screen && i < Screen->FormCount() && !alive; ++i)

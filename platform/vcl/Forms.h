@@ -149,7 +149,11 @@ class TApplication : public TComponent {
   bool Terminated() const { return FTerminated; }
   void ProcessMessages();
   // Reports an error that escaped a handler: OnException if assigned, else the error box.
+  // Both see the program's own errors as they are, and any other in the program's words
+  // (ExceptionMessage): never a library's English.
   void HandleException(const std::exception& E);
+  // The same for the error being handled, whatever was thrown; only inside a catch block.
+  void HandleException();
   void ShowException(const std::exception& E);
 
   bool ShowHint() const { return FShowHint; }

@@ -6,8 +6,56 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <ios>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 #include "platform/vcl/CodePage1251.h"
+
+namespace {
+
+std::string SystemErrorMessage(const std::system_error& E) {
+  const std::error_code code = E.code();
+  if (code.category() == std::iostream_category()) return "Ошибка ввода-вывода.";
+  const bool errnoValue =
+      code.category() == std::generic_category() || code.category() == std::system_category();
+  const std::string reason =
+      errnoValue ? SysErrorMessage(code.value()) : "код " + std::to_string(code.value());
+  if (const auto* fs = dynamic_cast<const std::filesystem::filesystem_error*>(&E);
+      fs && !fs->path1().empty())
+    return "Не удается выполнить операцию с файлом «" + fs->path1().string() + "»: " + reason + ".";
+  return "Системная ошибка: " + reason + ".";
+}
+
+}  // namespace
+
+std::string ExceptionMessage(const std::exception& E) {
+  if (dynamic_cast<const Exception*>(&E)) return E.what();
+  if (dynamic_cast<const std::bad_alloc*>(&E)) return "Недостаточно памяти для этой операции.";
+  // A length beyond what a container can hold is memory that cannot be had, all the same.
+  if (dynamic_cast<const std::length_error*>(&E))
+    return "Недостаточно памяти: данные слишком велики для этой операции.";
+  if (const auto* system = dynamic_cast<const std::system_error*>(&E))
+    return SystemErrorMessage(*system);
+  if (dynamic_cast<const std::range_error*>(&E) || dynamic_cast<const std::overflow_error*>(&E) ||
+      dynamic_cast<const std::underflow_error*>(&E))
+    return "Ошибка вычисления: результат вне допустимого диапазона.";
+  if (dynamic_cast<const std::runtime_error*>(&E)) return "Не удалось выполнить операцию.";
+  // Out-of-range indexes, bad arguments, empty optionals and the like: faults of the program.
+  return "Внутренняя ошибка программы.";
+}
+
+std::string CurrentExceptionMessage() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return ExceptionMessage(e);
+  } catch (...) {
+    return "Произошла ошибка неизвестного вида";
+  }
+}
 
 bool FileIsReadOnly(const std::string& FileName) {
   // Asked of the effective ids, the ones the write itself would be checked against.

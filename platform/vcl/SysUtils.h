@@ -36,6 +36,14 @@ class EConvertError : public Exception {
 // message the program shows.
 std::string SysErrorMessage(int ErrorCode);
 
+// What an error says to the user. The program's own errors keep their message; the standard
+// library's, whose messages are its implementation's English ("std::bad_alloc"), say in
+// Russian what went wrong: memory ran out, a system or file call failed, the program erred.
+std::string ExceptionMessage(const std::exception& E);
+// The same for the error being handled; only to be called inside a catch block. Something
+// thrown that is no std::exception (a bare value) gets a general text.
+std::string CurrentExceptionMessage();
+
 // True when the file or folder exists but this process may not write to it: no write
 // permission, or a file system mounted read-only.
 bool FileIsReadOnly(const std::string& FileName);

@@ -19,6 +19,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/private/Dispatch.h"
+#include "platform/winapi/private/Handles.h"
 #include "platform/winapi/private/Instance.h"
 
 struct HWND__ {
@@ -33,9 +34,28 @@ struct HWND__ {
 
 namespace {
 
-std::map<TWinControl*, std::unique_ptr<HWND__>>& LocalHandles() {
-  static std::map<TWinControl*, std::unique_ptr<HWND__>> handles;
-  return handles;
+// The handles given out, each gone with its control: a control made later at a freed one's
+// address must not find that one's handle. The table listens for as long as it exists.
+class LocalHandleTable {
+ public:
+  LocalHandleTable() { SetWinControlGoneHandler(&Forget); }
+  ~LocalHandleTable() { SetWinControlGoneHandler(nullptr); }
+  LocalHandleTable(const LocalHandleTable&) = delete;
+  LocalHandleTable& operator=(const LocalHandleTable&) = delete;
+
+  std::map<const TWinControl*, std::unique_ptr<HWND__>> Handles;
+
+ private:
+  static void Forget(TWinControl* Control);
+};
+
+std::map<const TWinControl*, std::unique_ptr<HWND__>>& LocalHandles() {
+  static LocalHandleTable table;
+  return table.Handles;
+}
+
+void LocalHandleTable::Forget(TWinControl* Control) {
+  LocalHandles().erase(Control);
 }
 
 // ---- the running-instance claim -----------------------------------------------------------
@@ -209,6 +229,10 @@ HWND HandleOf(TWinControl* Window) {
   auto& h = LocalHandles()[Window];
   if (!h) h = std::make_unique<HWND__>(HWND__{Window, -1});
   return h.get();
+}
+
+bool HasLocalHandle(const TWinControl* Control) {
+  return LocalHandles().count(Control) != 0;
 }
 
 TWinControl* FindControl(HWND Window) {

@@ -104,7 +104,7 @@ for page in pelorin pelorin-db; do
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 help="$("$usr/bin/pelorin-db" --help)" || fail "pelorin-db --help failed"
-[[ "$help" == Usage:\ pelorin-db* ]] || fail "pelorin-db --help says: $help"
+[[ "$help" == Использование:\ pelorin-db* ]] || fail "pelorin-db --help says: $help"
 ok "desktop entry and metainfo validate; Icon=$icon_name, StartupWMClass=$wm_class; manual pages render; pelorin-db --help runs"
 
 # ---- run read-only, from another folder ---------------------------------------------------

@@ -9,12 +9,21 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <ios>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "platform/vcl/Clock.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -191,6 +200,81 @@ TEST_F(Layer, AnErrorInAHandlerIsReportedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(log.back(), "B up 5,5");
 }
 
+// The library's own messages are its implementation's English ("std::bad_alloc"): the user
+// is told in Russian what went wrong instead, and the program's own errors stay as raised.
+TEST(Errors, StandardErrorsReachOnExceptionInRussian) {
+  struct Case {
+    const char* What;
+    std::function<void()> Throw;
+    std::string Says;
+  };
+  const std::string outOfMemory = "Недостаточно памяти для этой операции.";
+  const Case cases[] = {
+      {"bad_alloc", [] { throw std::bad_alloc(); }, outOfMemory},
+      {"bad_array_new_length", [] { throw std::bad_array_new_length(); }, outOfMemory},
+      {"a string longer than a string may be",
+       [] {
+         std::string text;
+         text.reserve(text.max_size() + 1);
+       },
+       "Недостаточно памяти: данные слишком велики для этой операции."},
+      {"length_error", [] { throw std::length_error("basic_string::_M_create"); },
+       "Недостаточно памяти: данные слишком велики для этой операции."},
+      {"filesystem_error",
+       [] {
+         throw std::filesystem::filesystem_error(
+             "cannot open", "/tmp/нет такой",
+             std::make_error_code(std::errc::no_such_file_or_directory));
+       },
+       "Не удается выполнить операцию с файлом «/tmp/нет такой»: нет такого файла или папки."},
+      {"a real filesystem call", [] { (void)std::filesystem::file_size("/нет/такого файла"); },
+       "Не удается выполнить операцию с файлом «/нет/такого файла»: нет такого файла или папки."},
+      {"system_error",
+       [] { throw std::system_error(std::make_error_code(std::errc::permission_denied)); },
+       "Системная ошибка: отказано в доступе."},
+      {"ios_base::failure", [] { throw std::ios_base::failure("basic_ios::clear"); },
+       "Ошибка ввода-вывода."},
+      {"out_of_range", [] { (void)std::vector<int>().at(3); }, "Внутренняя ошибка программы."},
+      {"bad_function_call", [] { std::function<void()>()(); }, "Внутренняя ошибка программы."},
+      {"overflow_error", [] { throw std::overflow_error("overflow"); },
+       "Ошибка вычисления: результат вне допустимого диапазона."},
+      {"runtime_error", [] { throw std::runtime_error("failed"); },
+       "Не удалось выполнить операцию."},
+      {"a bare value", [] { throw 42; }, "Произошла ошибка неизвестного вида"},
+      {"the program's own",
+       [] { throw EInvalidGraphic("Недопустимый точечный рисунок: \"x.bmp\""); },
+       "Недопустимый точечный рисунок: \"x.bmp\""},
+  };
+  for (const Case& c : cases) {
+    // Through a handler, as users meet them, and straight to HandleException.
+    SafeCall(c.Throw);
+    EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{c.Says}) << c.What;
+    try {
+      c.Throw();
+    } catch (const std::exception& e) {
+      Application->HandleException(e);
+    } catch (...) {
+      Application->HandleException();
+    }
+    EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{c.Says}) << c.What;
+  }
+}
+
+TEST(Errors, TheProgramsOwnErrorsReachOnExceptionAsTheyWereRaised) {
+  const TExceptionEvent collect = Application->OnException;
+  const std::exception* seen = nullptr;
+  bool invalidGraphic = false;
+  Application->OnException = [&](TObject*, const std::exception& E) {
+    seen = &E;
+    invalidGraphic = dynamic_cast<const EInvalidGraphic*>(&E) != nullptr;
+  };
+  const EInvalidGraphic raised("Недопустимый точечный рисунок");
+  Application->HandleException(raised);
+  Application->OnException = collect;
+  EXPECT_EQ(seen, &raised);
+  EXPECT_TRUE(invalidGraphic);
+}
+
 TEST_F(Layer, PointerTrackingGoesOnOverOtherFormsWhileOneIsModal) {
   auto* dialog = CreateComponent<TestForm>(Application);
   dialog->SetBounds(600, 600, 100, 50);
@@ -362,6 +446,19 @@ TEST_F(ErrorBoxes, RunAndCloseAlsoOnceTheApplicationWasToldToEnd) {
   EXPECT_EQ(OpenBox(), nullptr);
 }
 
+TEST_F(ErrorBoxes, OutOfMemoryShowsARussianBox) {
+  std::string text;
+  vcltest::Post([&] {
+    if (QMessageBox* box = OpenBox()) {
+      text = box->text().toStdString();
+      box->accept();
+    }
+  });
+  Application->HandleException(std::bad_alloc());
+  EXPECT_EQ(text, "Недостаточно памяти для этой операции.");
+  EXPECT_EQ(OpenBox(), nullptr);
+}
+
 TEST(Forms, ShowModalReturnsWhenTheFormClosesAndReleaseFreesItAfterTheMessage) {
   auto* owner = CreateComponent<TForm>(Application);
   owner->Show();
@@ -443,6 +540,52 @@ TEST(Timers, TickOnTheLayersClock) {
   timer.SetEnabled(false);
   vcltest::AdvanceClock(1000);
   EXPECT_EQ(ticks, 6);
+}
+
+// Every callback the clock runs, a timer's or a deferred call's, reports what it raises and
+// leaves the clock going.
+TEST(Timers, AnErrorInATickIsReportedAndTheClockGoesOn) {
+  TTimer timer(nullptr);
+  int timerTicks = 0;
+  timer.SetInterval(100);
+  timer.SetOnTimer([&](TObject*) {
+    if (++timerTicks == 1) throw Exception("Ошибка таймера");
+  });
+  int repeats = 0;
+  const int repeating = vclclock::Schedule(100, true, [&] {
+    if (++repeats <= 2) throw std::bad_alloc();
+  });
+  bool after = false;
+  vclclock::Schedule(0, false, [] { throw Exception("Ошибка отложенного вызова"); });
+  vclclock::Schedule(0, false, [&] { after = true; });
+  vcltest::AdvanceClock(0);
+  EXPECT_TRUE(after) << "a deferred call after the failing one did not run";
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка отложенного вызова"});
+  vcltest::AdvanceClock(300);
+  vclclock::Cancel(repeating);
+  timer.SetEnabled(false);
+  EXPECT_EQ(timerTicks, 3);
+  EXPECT_EQ(repeats, 3);
+  std::vector<std::string> errors = vcltest::TakeErrors();
+  std::sort(errors.begin(), errors.end());
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"Недостаточно памяти для этой операции.",
+                                      "Недостаточно памяти для этой операции.", "Ошибка таймера"}));
+}
+
+// The same on the toolkit's own timer, which a raised error would otherwise leave through.
+TEST(Timers, AnErrorInATickOfTheRealClockIsReportedAndTheLoopGoesOn) {
+  vclclock::SetManual(false);
+  bool after = false;
+  vclclock::Schedule(0, false, [] { throw Exception("Ошибка отложенного вызова"); });
+  vclclock::Schedule(1, false, [&] { after = true; });
+  for (int turns = 0; !after && turns < 5000; ++turns) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  vclclock::SetManual(true);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка отложенного вызова"});
 }
 
 TEST(Components, OwnersFreeWhatTheyOwnAndFindItByName) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 
@@ -45,13 +46,61 @@ void ExpectNoPassword(const StoreTest::ToolRun& Run, const std::string& Pw) {
   EXPECT_THAT(Run.Err, Not(HasSubstr(Pw)));
 }
 
+// The Latin words of Text (three letters or more) that are neither one of Allowed (names of
+// commands, files and settings) nor inside «» (what the user gave). An English message
+// leaves some.
+std::vector<std::string> EnglishWords(std::string Text, std::vector<std::string> Allowed) {
+  for (std::size_t open; (open = Text.find("«")) != std::string::npos;) {
+    const std::size_t close = Text.find("»", open);
+    Text.erase(open, close == std::string::npos ? std::string::npos : close + 2 - open);
+  }
+  std::sort(Allowed.begin(), Allowed.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& word : Allowed) Text = ReplaceAll(Text, word, " ");
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : Text + " ") {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += c;
+      continue;
+    }
+    if (word.size() >= 3) words.push_back(word);
+    word.clear();
+  }
+  return words;
+}
+
+bool HasCyrillic(const std::string& Text) {
+  // The lead bytes of U+0400..U+04FF in UTF-8.
+  return std::any_of(Text.begin(), Text.end(), [](char c) {
+    return c == '\xD0' || c == '\xD1' || c == '\xD2' || c == '\xD3';
+  });
+}
+
+const std::vector<std::string> ToolWords = {"pelorin-db",
+                                            "--help",
+                                            "create",
+                                            "import",
+                                            "export",
+                                            "passwd",
+                                            "Pelorin.mdb",
+                                            "Articles/",
+                                            ".html",
+                                            "Ctrl-Z",
+                                            "PELORIN_DATABASE_PASSWORD",
+                                            "PELORIN_NEW_DATABASE_PASSWORD"};
+
 TEST(PelorinDbTool, HelpDescribesEveryCommandAndTheSetting) {
   const auto run = RunTool({"--help"});
   EXPECT_EQ(run.ExitStatus, 0);
-  for (const char* word : {"Usage: pelorin-db COMMAND [APPDIR]", "create", "import", "export",
-                           "passwd", "PELORIN_DATABASE_PASSWORD", "PELORIN_NEW_DATABASE_PASSWORD"})
+  for (const char* word :
+       {"Использование: pelorin-db КОМАНДА [ПАПКА]", "create", "import", "export", "passwd",
+        "PELORIN_DATABASE_PASSWORD", "PELORIN_NEW_DATABASE_PASSWORD"})
     EXPECT_THAT(run.Out, HasSubstr(word));
   EXPECT_THAT(run.Out, Not(HasSubstr("rkwo")));
+  std::vector<std::string> names = ToolWords;
+  names.insert(names.end(), {"Elements", "Articles/N.html", "ПАПКА/Articles/N.html"});
+  EXPECT_THAT(EnglishWords(run.Out, names), testing::IsEmpty()) << run.Out;
 }
 
 TEST(PelorinDbTool, UsageErrorsExitWithTwo) {
@@ -90,7 +139,7 @@ TEST(PelorinDbTool, CreateMakesTheElementsAndRefusesToOverwrite) {
   const std::string before = ReadFile(file);
   const auto again = RunTool({"create", dir.Path()}, {Env});
   EXPECT_NE(again.ExitStatus, 0);
-  EXPECT_THAT(again.Err, HasSubstr("already exists"));
+  EXPECT_THAT(again.Err, HasSubstr("уже существует"));
   EXPECT_EQ(Lines(again.Err), 1);
   EXPECT_EQ(ReadFile(file), before);
 }
@@ -117,7 +166,7 @@ TEST(PelorinDbTool, CreateRefusesAFolderOrADanglingLinkInThePlaceOfTheDatabase) 
     c.Make(file, target);
     const auto run = RunTool({"create", dir.Path()}, {Env});
     EXPECT_EQ(run.ExitStatus, 1) << c.What;
-    EXPECT_THAT(run.Err, HasSubstr("already exists")) << c.What;
+    EXPECT_THAT(run.Err, HasSubstr("уже существует")) << c.What;
     EXPECT_FALSE(std::filesystem::exists(target)) << c.What;
   }
 }
@@ -139,8 +188,8 @@ TEST(PelorinDbTool, ImportReportsEachRowAndASummary) {
   const auto run = RunTool({"import", dir.Path()}, {Env});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
-  EXPECT_THAT(run.Out, HasSubstr("stored 26 (Articles/26.html)\n"));
-  EXPECT_THAT(run.Out, HasSubstr("imported 109 articles"));
+  EXPECT_THAT(run.Out, HasSubstr("сохранена статья 26 (Articles/26.html)\n"));
+  EXPECT_THAT(run.Out, HasSubstr("загружено статей: 109"));
   EXPECT_EQ(Lines(run.Out), 110);
   const auto stored = StoredArticles(dir.Path() + "Pelorin.mdb", Password);
   for (int id = 1; id <= 109; ++id)
@@ -159,10 +208,10 @@ TEST(PelorinDbTool, ImportWarnsOfTextAfterAnEndOfFileMark) {
   const auto run = RunTool({"import", dir.Path()}, {Env});
   EXPECT_EQ(run.ExitStatus, 1) << "a warning is not a plain success";
   EXPECT_EQ(Lines(run.Err), 1) << run.Err;
-  EXPECT_THAT(run.Err, HasSubstr("warning: " + dir.Path() + "Articles/26.html"));
-  EXPECT_THAT(run.Err, HasSubstr("at byte " + std::to_string(cut.find('\x1a'))));
-  EXPECT_THAT(run.Out,
-              HasSubstr("imported 109 articles into " + dir.Path() + "Pelorin.mdb, 1 warning\n"));
+  EXPECT_THAT(run.Err, HasSubstr("предупреждение: " + dir.Path() + "Articles/26.html"));
+  EXPECT_THAT(run.Err, HasSubstr("в байте " + std::to_string(cut.find('\x1a'))));
+  EXPECT_THAT(run.Out, HasSubstr("в " + dir.Path() +
+                                 "Pelorin.mdb загружено статей: 109, предупреждений: 1\n"));
   const auto stored = StoredArticles(dir.Path() + "Pelorin.mdb", Password);
   EXPECT_EQ(stored.at(26), Variant::Bytes(ScrambleText("<p>\xC6\xE5\xEB\xE5\xE7\xEE</p>\r\n")));
   EXPECT_EQ(stored.at(3), Variant::Bytes(ScrambleText(TextAsRead(Article(3)))));
@@ -176,10 +225,10 @@ TEST(PelorinDbTool, ImportStopsAtTheFirstMissingFile) {
   const auto run = RunTool({"import", dir.Path()}, {Env});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_THAT(run.Err, HasSubstr("Articles/50.html"));
-  EXPECT_THAT(run.Err, HasSubstr("49 articles stored"));
+  EXPECT_THAT(run.Err, HasSubstr("до этого сохранено статей: 49"));
   EXPECT_EQ(Lines(run.Err), 1) << run.Err;
-  EXPECT_THAT(run.Out, HasSubstr("stored 49 "));
-  EXPECT_THAT(run.Out, Not(HasSubstr("stored 50 ")));
+  EXPECT_THAT(run.Out, HasSubstr("сохранена статья 49 "));
+  EXPECT_THAT(run.Out, Not(HasSubstr("сохранена статья 50 ")));
   const auto stored = StoredArticles(dir.Path() + "Pelorin.mdb", Password);
   for (int id = 1; id <= 109; ++id) EXPECT_EQ(stored.at(id).IsNull(), id >= 50) << id;
 }
@@ -195,7 +244,7 @@ TEST(PelorinDbTool, ExportThenImportStoresTheSameBytes) {
   std::filesystem::remove_all(dir.Path() + "Articles");
   const auto exported = RunTool({"export", dir.Path()}, {Env});
   ASSERT_EQ(exported.ExitStatus, 0) << exported.Err;
-  EXPECT_THAT(exported.Out, HasSubstr("exported 109 articles"));
+  EXPECT_THAT(exported.Out, HasSubstr("выгружено статей: 109"));
   for (int id = 1; id <= 109; ++id)
     ASSERT_EQ(ReadFile(dir.Path() + "Articles/" + std::to_string(id) + ".html"),
               ScrambleText(imported.at(id).AsString()))
@@ -212,9 +261,9 @@ TEST(PelorinDbTool, ExportLeavesASourceAloneWhenTheRowHoldsNoArticle) {
   const auto run = RunTool({"export", dir.Path()}, {Env});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(ReadFile(dir.Path() + "Articles/26.html"), Article(26)) << "a good source was emptied";
-  EXPECT_THAT(run.Out, HasSubstr("skipped 26 (Articles/26.html): no article stored"));
-  EXPECT_THAT(run.Out, HasSubstr("exported 108 articles to " + dir.Path() +
-                                 "Articles/, skipped 1 without an article\n"));
+  EXPECT_THAT(run.Out, HasSubstr("пропущена статья 26 (Articles/26.html): в базе ее нет"));
+  EXPECT_THAT(run.Out, HasSubstr("в " + dir.Path() +
+                                 "Articles/ выгружено статей: 108, пропущено без статьи: 1\n"));
   // Where there is no source at all, an empty one lets a following import run through.
   EXPECT_EQ(ReadFile(dir.Path() + "Articles/27.html"), "");
   EXPECT_EQ(StoreTest::FolderListing(dir.Path() + "Articles").size(), 109u)
@@ -334,8 +383,120 @@ TEST(PelorinDbTool, PasswdRefusesAnEmptyPassword) {
   const std::string before = ReadFile(dir.Path() + "Pelorin.mdb");
   const auto run = RunTool({"passwd", dir.Path()}, {Env, "PELORIN_NEW_DATABASE_PASSWORD="}, "\n");
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_THAT(run.Err, HasSubstr("empty"));
+  EXPECT_THAT(run.Err, HasSubstr("новый пароль пуст"));
   EXPECT_EQ(ReadFile(dir.Path() + "Pelorin.mdb"), before);
+}
+
+// Every way the tool fails or warns, in a folder with a space and Cyrillic letters in its
+// name: what it prints, on either stream, speaks Russian.
+TEST(PelorinDbTool, EveryFailureAndWarningSpeaksRussian) {
+  struct Case {
+    const char* What;
+    // Readies the folder; gives the arguments.
+    std::function<std::vector<std::string>(const std::string& Dir)> Prepare;
+    std::vector<std::string> Env;
+    std::string Stdin;
+    int Status;
+    std::string Says;
+  };
+  auto created = [](std::vector<std::string> Args) {
+    return [Args](const std::string& Dir) {
+      EXPECT_EQ(RunTool({"create", Dir}, {Env}).ExitStatus, 0);
+      std::vector<std::string> args = Args;
+      args.push_back(Dir);
+      return args;
+    };
+  };
+  auto withArticles = [](int Missing, const std::string& Cut) {
+    return [=](const std::string& Dir) {
+      EXPECT_EQ(RunTool({"create", Dir}, {Env}).ExitStatus, 0);
+      for (int id = 1; id <= 109; ++id)
+        if (id != Missing) WriteArticle(Dir, id, id == 26 ? Cut + Article(id) : Article(id));
+      return std::vector<std::string>{"import", Dir};
+    };
+  };
+  const std::string newPw = "PELORIN_NEW_DATABASE_PASSWORD=";
+  const Case cases[] = {
+      {"no command",
+       [](const std::string&) { return std::vector<std::string>{}; },
+       {},
+       "",
+       2,
+       "команда не задана"},
+      {"unknown command",
+       [](const std::string&) { return std::vector<std::string>{"frobnicate"}; },
+       {},
+       "",
+       2,
+       "неизвестная команда «frobnicate»"},
+      {"too many arguments",
+       [](const std::string& Dir) {
+         return std::vector<std::string>{"create", Dir, "b"};
+       },
+       {},
+       "",
+       2,
+       "слишком много аргументов"},
+      {"no such folder",
+       [](const std::string& Dir) {
+         return std::vector<std::string>{"create", Dir + "нет такой"};
+       },
+       {Env},
+       "",
+       1,
+       "не является папкой"},
+      {"database there", created({"create"}), {Env}, "", 1, "уже существует; файл не перезаписан"},
+      {"no database",
+       [](const std::string& Dir) {
+         return std::vector<std::string>{"import", Dir};
+       },
+       {Env},
+       "",
+       1,
+       "Не удается найти файл"},
+      {"article missing",
+       withArticles(50, ""),
+       {Env},
+       "",
+       1,
+       "(загрузка остановлена; до этого сохранено статей: 49)"},
+      {"text after an end-of-file mark",
+       withArticles(0, "<p>x</p>\r\n\x1a"),
+       {Env},
+       "",
+       1,
+       "предупреждение"},
+      {"wrong password",
+       created({"export"}),
+       {"PELORIN_DATABASE_PASSWORD=другой"},
+       "",
+       1,
+       "Недопустимый пароль"},
+      {"articles folder is a file",
+       [&](const std::string& Dir) {
+         std::vector<std::string> args = created({"export"})(Dir);
+         StoreTest::WriteFile(Dir + "Articles", "");
+         return args;
+       },
+       {Env},
+       "",
+       1,
+       "Не удается записать файл"},
+      {"empty new password", created({"passwd"}), {Env, newPw}, "\n", 1, "новый пароль пуст"},
+      {"standard input ended", created({"passwd"}), {Env, newPw}, "", 1, "новый пароль не задан"},
+      {"same password", created({"passwd"}), {Env, newPw + Password}, "", 1, "совпадает с текущим"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir("pelorin-db папка");
+    const auto run = RunTool(c.Prepare(dir.Path()), c.Env, c.Stdin);
+    EXPECT_EQ(run.ExitStatus, c.Status) << c.What << ": " << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr(c.Says)) << c.What;
+    EXPECT_TRUE(HasCyrillic(run.Err)) << c.What << ": " << run.Err;
+    const std::string said = ReplaceAll(run.Out + run.Err, dir.Path(), " ");
+    EXPECT_THAT(EnglishWords(said, ToolWords), testing::IsEmpty()) << c.What << ": " << said;
+    for (const char* english : {"Cannot", "already exists", "stopped", "warning", "std::"})
+      EXPECT_THAT(said, Not(HasSubstr(english))) << c.What;
+  }
 }
 
 TEST(PelorinDbTool, ErrorsAreOneLineWithoutThePassword) {
@@ -350,7 +511,7 @@ TEST(PelorinDbTool, ErrorsAreOneLineWithoutThePassword) {
   EXPECT_FALSE(FileExists(dir.Path() + "Pelorin.mdb"));
   const auto nowhere = RunTool({"create", dir.Path() + "missing"}, {Env});
   EXPECT_EQ(nowhere.ExitStatus, 1);
-  EXPECT_THAT(nowhere.Err, HasSubstr("is not a folder"));
+  EXPECT_THAT(nowhere.Err, HasSubstr("не является папкой"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -259,7 +261,7 @@ TEST_F(Sink, OtherWindowEventsReachOnInvokeAndAreAnsweredOk) {
                        void*, void*, void*) {
     EXPECT_EQ(Sender, sink);
     ids.push_back(DispID);
-    throw Exception("a handler's error stays out of the engine");
+    throw Exception("Ошибка обработчика события");
   };
   TComPtr<IHTMLWindow2> window = PageWindow();
   sink->Connect(window.Get(), DIID_HTMLWindowEvents2);
@@ -271,8 +273,9 @@ TEST_F(Sink, OtherWindowEventsReachOnInvokeAndAreAnsweredOk) {
   vcltest::KeyDown(Qt::Key_Down);
   EXPECT_EQ(ids.size(), 1u);
   sink->Free();
-  // The view's own sink ignores the scroll, as every event but the two print events.
-  EXPECT_TRUE(vcltest::TakeErrors().empty());
+  // The handler's error is reported once; the view's own sink ignores the scroll, as every
+  // event but the two print events, and reports nothing.
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка обработчика события"});
 }
 
 TEST_F(Sink, InvokeAlwaysAnswersOkAndCountsNoReferences) {
@@ -281,7 +284,7 @@ TEST_F(Sink, InvokeAlwaysAnswersOkAndCountsNoReferences) {
   owner.OnInvoke = [&](TObject*, int DispID, const TGUID&, int, std::uint16_t, TDispParams&, void*,
                        void*, void*) {
     ++calls;
-    if (DispID == 7) throw Exception("failed");
+    if (DispID == 7) throw Exception("Ошибка обработчика");
   };
   TAbstractEventSink sink(&owner);
   TDispParams params;
@@ -289,6 +292,7 @@ TEST_F(Sink, InvokeAlwaysAnswersOkAndCountsNoReferences) {
   EXPECT_EQ(sink.Invoke(1003, TGUID{}, 0, DISPATCH_METHOD, params, nullptr, nullptr, nullptr),
             S_OK);
   EXPECT_EQ(calls, 2);
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{"Ошибка обработчика"});
   EXPECT_EQ(sink.AddRef(), -1);
   EXPECT_EQ(sink.Release(), -1);
   int count = -1;
@@ -309,6 +313,32 @@ TEST_F(Sink, InvokeAlwaysAnswersOkAndCountsNoReferences) {
   sink.Disconnect();
   EXPECT_EQ(sink.Connection(), 0);
   EXPECT_EQ(sink.Source(), nullptr);
+}
+
+// Whatever a handler raises stays out of the engine, which is answered S_OK, and is reported
+// as every handler's error is.
+TEST_F(Sink, AHandlersErrorIsReportedAndNeverReachesTheSource) {
+  struct Case {
+    const char* What;
+    std::function<void()> Throw;
+    std::string Reported;
+  };
+  const Case cases[] = {
+      {"the program's own", [] { throw Exception("Ошибка обработчика"); }, "Ошибка обработчика"},
+      {"out of memory", [] { throw std::bad_alloc(); }, "Недостаточно памяти для этой операции."},
+      {"a bare value", [] { throw 42; }, "Произошла ошибка неизвестного вида"},
+  };
+  for (const Case& c : cases) {
+    TEventSink owner(nullptr);
+    owner.OnInvoke = [&](TObject*, int, const TGUID&, int, std::uint16_t, TDispParams&, void*,
+                         void*, void*) { c.Throw(); };
+    TAbstractEventSink sink(&owner);
+    TDispParams params;
+    EXPECT_EQ(sink.Invoke(1003, TGUID{}, 0, DISPATCH_METHOD, params, nullptr, nullptr, nullptr),
+              S_OK)
+        << c.What;
+    EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{c.Reported}) << c.What;
+  }
 }
 
 TEST_F(Sink, ConnectToASourceWithoutThePointLeavesTheSinkUnconnected) {

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 
 #include "elements/VyrPTMConst.h"
+#include "platform/vcl/SysUtils.h"
 #include "store/ArticleImport.h"
 #include "store/HTMLTools.h"
 #include "store/PaswFunc.h"
@@ -20,7 +20,8 @@ using ADODB::Variant;
 namespace {
 
 [[noreturn]] void RaiseWriteError(const std::string& FileName, int Error) {
-  throw EInOutError("Cannot write file \"" + FileName + "\": " + std::strerror(Error), Error);
+  throw EInOutError("Не удается записать файл \"" + FileName + "\": " + SysErrorMessage(Error),
+                    Error);
 }
 
 // Replaces the file as a whole or not at all: the bytes go to a new file beside it, which then
@@ -105,7 +106,8 @@ void ExportArticles(ADODB::Connection& Connection, const std::string& AppDir,
   const std::string folder = AppDir + "Articles";
   if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
     const int error = errno;
-    throw EInOutError("Cannot create folder \"" + folder + "\": " + std::strerror(error), error);
+    throw EInOutError("Не удается создать папку \"" + folder + "\": " + SysErrorMessage(error),
+                      error);
   }
 
   auto rows = ADODB::CreateOleObject<ADODB::Recordset>("ADODB.Recordset");
@@ -139,8 +141,8 @@ void ChangeDatabasePassword(const std::string& FileName, const std::string& OldP
     } catch (const std::exception&) {
       std::rethrow_exception(failure);
     }
-    throw Exception("the new password could not be written to " + FileName +
-                    "; the old password is still valid");
+    throw Exception("Не удается записать новый пароль в " + FileName +
+                    ": старый пароль по-прежнему действует");
   }
 }
 

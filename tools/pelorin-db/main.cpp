@@ -11,47 +11,48 @@
 
 #include "app/AppSettings.h"
 #include "elements/VyrPTMConst.h"
+#include "platform/vcl/SysUtils.h"
 #include "store/ArticleDatabase.h"
 #include "store/ArticleImport.h"
 #include "tools/pelorin-db/DatabaseMaintenance.h"
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: pelorin-db COMMAND [APPDIR]
+constexpr const char* Usage = R"(Использование: pelorin-db КОМАНДА [ПАПКА]
 
-Maintains the article database APPDIR/Pelorin.mdb of a Pelorin program folder
-(APPDIR defaults to the current directory).
+Обслуживает базу статей ПАПКА/Pelorin.mdb папки программы «Пелорин»
+(без ПАПКИ — текущая папка).
 
-Commands:
-  create   Make a new, encrypted Pelorin.mdb with the table Elements and one row for
-           each of the 109 elements (number and Russian name, no article yet).
-           An existing file is never overwritten.
-  import   Store every article APPDIR/Articles/N.html, scrambled, in the row of
-           element N, one line per row. Stops at the first error (a missing or
-           unreadable file, say); the rows stored before it keep their new articles.
-           A file in which an end-of-file mark (Ctrl-Z) at the start of a line is
-           followed by more text is stored up to the mark, with a warning naming
-           the file and the mark's byte offset.
-  export   Write every stored article back, unscrambled and byte for byte, to
-           APPDIR/Articles/N.html, so that a following import stores the same bytes.
-           Each file is replaced whole or not at all. A row without an article
-           leaves an existing file alone (and says so) and gives an empty file
-           where there is none.
-  passwd   Re-encrypt the database with a new password, read from the environment
-           variable PELORIN_NEW_DATABASE_PASSWORD or else from standard input (asked
-           twice, unechoed, on a terminal). Pelorin and this tool then need
-           PELORIN_DATABASE_PASSWORD set to it.
-  --help   Show this text.
+Команды:
+  create   Создать новый зашифрованный файл Pelorin.mdb с таблицей Elements и
+           строкой для каждого из 109 элементов (номер и русское название, статьи
+           пока нет). Существующий файл никогда не перезаписывается.
+  import   Сохранить каждую статью ПАПКА/Articles/N.html в закодированном виде в
+           строке элемента N, сообщая о каждой строке. Останавливается на первой
+           ошибке (например, файла нет или его не прочесть); строки, сохраненные
+           до нее, сохраняют новые статьи. Файл, в котором за меткой конца файла
+           (Ctrl-Z) в начале строки следует еще текст, сохраняется до метки, с
+           предупреждением, где названы файл и смещение метки в байтах.
+  export   Записать каждую сохраненную статью обратно, раскодированной и байт в
+           байт, в ПАПКА/Articles/N.html, чтобы следующая команда import сохранила
+           те же байты. Каждый файл заменяется целиком или не заменяется вовсе.
+           Строка без статьи оставляет существующий файл как есть (и сообщает об
+           этом), а где файла нет, дает пустой файл.
+  passwd   Зашифровать базу заново новым паролем из переменной окружения
+           PELORIN_NEW_DATABASE_PASSWORD, а без нее — со стандартного ввода (на
+           терминале он запрашивается дважды и не отображается). Затем «Пелорину»
+           и этой программе нужна переменная PELORIN_DATABASE_PASSWORD с ним.
+  --help   Показать этот текст.
 
-Environment:
-  PELORIN_DATABASE_PASSWORD      the database password (default: the program's
-                                 built-in one); used by every command.
-  PELORIN_NEW_DATABASE_PASSWORD  the new password for passwd.
+Переменные окружения:
+  PELORIN_DATABASE_PASSWORD      пароль базы данных (по умолчанию встроенный
+                                 пароль программы); нужен каждой команде.
+  PELORIN_NEW_DATABASE_PASSWORD  новый пароль для passwd.
 
-Passwords are never taken from the command line, where any user could see them
-in the process list, and are never printed.
-Exit status: 0 on success, 1 when the command failed or warned, 2 for a usage
-error.
+Пароли никогда не берутся из командной строки, где их увидел бы в списке процессов
+любой пользователь, и никогда не выводятся.
+Код завершения: 0 при успехе, 1, если команда не удалась или предупредила, 2 при
+ошибке в вызове.
 )";
 
 // The folder as an absolute path ending with "/", as AppDir is.
@@ -59,7 +60,7 @@ std::string FolderArgument(const char* Arg) {
   const std::string given = Arg ? Arg : ".";
   struct stat st {};
   if (stat(given.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw Exception("'" + given + "' is not a folder");
+    throw Exception("«" + given + "» не является папкой");
   char* resolved = realpath(given.c_str(), nullptr);
   std::string folder = resolved ? resolved : given;
   std::free(resolved);
@@ -89,7 +90,7 @@ std::string ReadLineUnechoed(const char* Prompt) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     std::cerr << '\n';
   }
-  if (!got) throw Exception("no new password given (standard input ended)");
+  if (!got) throw Exception("новый пароль не задан (стандартный ввод закончился)");
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
@@ -97,18 +98,18 @@ std::string ReadLineUnechoed(const char* Prompt) {
 std::string NewPassword() {
   const char* fromEnvironment = std::getenv("PELORIN_NEW_DATABASE_PASSWORD");
   if (fromEnvironment && *fromEnvironment) return fromEnvironment;
-  std::string password = ReadLineUnechoed("New database password: ");
-  if (isatty(STDIN_FILENO) && ReadLineUnechoed("Again: ") != password)
-    throw Exception("the two passwords differ; nothing changed");
-  if (password.empty()) throw Exception("the new password is empty; nothing changed");
+  std::string password = ReadLineUnechoed("Новый пароль базы данных: ");
+  if (isatty(STDIN_FILENO) && ReadLineUnechoed("Еще раз: ") != password)
+    throw Exception("пароли не совпадают; ничего не изменено");
+  if (password.empty()) throw Exception("новый пароль пуст; ничего не изменено");
   return password;
 }
 
 int Create(const std::string& Folder) {
   const std::string file = ArticleDatabaseFile(Folder);
-  if (PathTaken(file)) throw Exception(file + " already exists; not overwriting it");
+  if (PathTaken(file)) throw Exception("«" + file + "» уже существует; файл не перезаписан");
   PelorinDb::CreateArticleDatabase(file, DatabasePassword());
-  std::cout << "created " << file << " with " << ElementCount << " elements\n";
+  std::cout << "создана база данных " << file << ", элементов: " << ElementCount << "\n";
   return 0;
 }
 
@@ -121,22 +122,22 @@ int Import(const std::string& Folder) {
         AppDir,
         [&](int Id) {
           ++stored;
-          std::cout << "stored " << Id << " (" << ArticleSourceName(Id) << ")\n";
+          std::cout << "сохранена статья " << Id << " (" << ArticleSourceName(Id) << ")\n";
         },
         [&](int, const std::string& FileName, std::size_t Offset) {
           ++warnings;
           std::cout << std::flush;
-          std::cerr << "pelorin-db: warning: " << FileName
-                    << ": an end-of-file mark (Ctrl-Z) at byte " << Offset
-                    << " cuts off the text after it; stored up to the mark\n";
+          std::cerr << "pelorin-db: предупреждение: " << FileName
+                    << ": метка конца файла (Ctrl-Z) в байте " << Offset
+                    << " отсекает текст после нее; сохранено до метки\n";
         });
     CloseArticleDatabase();
   } catch (const std::exception& e) {
-    throw Exception(std::string(e.what()) + " (import stopped; " + std::to_string(stored) +
-                    " articles stored before)");
+    throw Exception(ExceptionMessage(e) + " (загрузка остановлена; до этого сохранено статей: " +
+                    std::to_string(stored) + ")");
   }
-  std::cout << "imported " << stored << " articles into " << ArticleDatabaseFile(Folder);
-  if (warnings) std::cout << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  std::cout << "в " << ArticleDatabaseFile(Folder) << " загружено статей: " << stored;
+  if (warnings) std::cout << ", предупреждений: " << warnings;
   std::cout << "\n";
   return warnings ? 1 : 0;
 }
@@ -147,22 +148,23 @@ int Export(const std::string& Folder) {
   PelorinDb::ExportArticles(*connection, Folder, [&](const PelorinDb::ExportedArticle& a) {
     if (a.Kept) {
       ++kept;
-      std::cout << "skipped " << a.Id << " (" << ArticleSourceName(a.Id)
-                << "): no article stored; the file there is left as it is\n";
+      std::cout << "пропущена статья " << a.Id << " (" << ArticleSourceName(a.Id)
+                << "): в базе ее нет; файл оставлен как есть\n";
       return;
     }
     ++written;
-    std::cout << "wrote " << a.Id << " (" << ArticleSourceName(a.Id) << ")"
-              << (a.WasNull ? ", no article stored: empty file" : "") << "\n";
+    std::cout << "записана статья " << a.Id << " (" << ArticleSourceName(a.Id) << ")"
+              << (a.WasNull ? ", в базе ее нет: пустой файл" : "") << "\n";
     if (!a.ReadsBackSame) {
       ++changing;
-      std::cerr << "pelorin-db: warning: article " << a.Id
-                << " has line breaks an import would change (it was not stored by an import)\n";
+      std::cerr << "pelorin-db: предупреждение: в статье " << a.Id
+                << " есть переводы строк, которые изменила бы загрузка (статья сохранена не"
+                   " командой import)\n";
     }
   });
   connection->Close();
-  std::cout << "exported " << written << " articles to " << Folder << "Articles/";
-  if (kept) std::cout << ", skipped " << kept << " without an article";
+  std::cout << "в " << Folder << "Articles/ выгружено статей: " << written;
+  if (kept) std::cout << ", пропущено без статьи: " << kept;
   std::cout << "\n";
   return changing ? 1 : 0;
 }
@@ -173,10 +175,11 @@ int Passwd(const std::string& Folder) {
   // Opening first spares the user typing a new password for a file that would not open.
   PelorinDb::OpenDatabase(file, current)->Close();
   const std::string password = NewPassword();
-  if (password == current) throw Exception("the new password is the current one; nothing changed");
+  if (password == current) throw Exception("новый пароль совпадает с текущим; ничего не изменено");
   PelorinDb::ChangeDatabasePassword(file, current, password);
-  std::cout << "changed the password of " << file
-            << "; set PELORIN_DATABASE_PASSWORD to it for Pelorin and this tool\n";
+  std::cout << "пароль базы данных " << file
+            << " изменен; задайте его в PELORIN_DATABASE_PASSWORD для «Пелорина» и этой "
+               "программы\n";
   return 0;
 }
 
@@ -189,8 +192,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc < 2 || argc > 3) {
-    std::cerr << "pelorin-db: " << (argc < 2 ? "no command given" : "too many arguments")
-              << "; see pelorin-db --help\n";
+    std::cerr << "pelorin-db: " << (argc < 2 ? "команда не задана" : "слишком много аргументов")
+              << "; см. pelorin-db --help\n";
     return 2;
   }
   int (*run)(const std::string&) = command == "create"   ? Create
@@ -199,15 +202,15 @@ int main(int argc, char** argv) {
                                    : command == "passwd" ? Passwd
                                                          : nullptr;
   if (!run) {
-    std::cerr << "pelorin-db: unknown command '" << command << "'; see pelorin-db --help\n";
+    std::cerr << "pelorin-db: неизвестная команда «" << command << "»; см. pelorin-db --help\n";
     return 2;
   }
   int status = 1;
   try {
     status = run(FolderArgument(argc > 2 ? argv[2] : nullptr));
-  } catch (const std::exception& e) {
+  } catch (...) {
     std::cout << std::flush;
-    std::cerr << "pelorin-db: " << e.what() << "\n";
+    std::cerr << "pelorin-db: " << CurrentExceptionMessage() << "\n";
   }
   ClearArticleDatabaseReferences();
   return status;
