@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/vcl/CodePage1251.h"
 
@@ -118,4 +120,15 @@ std::string SysErrorMessage(int ErrorCode) {
     default:
       return "системная ошибка " + std::to_string(ErrorCode);
   }
+}
+
+void WipeEnvironmentVariable(const char* Name) {
+  const std::size_t length = std::strlen(Name);
+  for (char** entry = environ; entry && *entry; ++entry) {
+    if (std::strncmp(*entry, Name, length) != 0 || (*entry)[length] != '=') continue;
+    char* value = *entry + length + 1;
+    // explicit_bzero: a store into memory nothing reads afterwards is not left out.
+    explicit_bzero(value, std::strlen(value));
+  }
+  unsetenv(Name);
 }
