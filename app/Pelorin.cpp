@@ -1,6 +1,8 @@
 // The program entry: shared settings, the single running instance, the main window and the
 // message loop.
 
+#include <sys/prctl.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ void UnitsEnd() {
 }  // namespace
 
 int main() {
+  // The process holds the database password and key: no core file and no other process of
+  // the user may read them out of its memory.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   UnitsStart();
   InitSharedSettings(GetModuleFileName());
 

@@ -3,12 +3,28 @@
 #include <cstdlib>
 
 #include "app/AppSettings.h"
+#include "platform/ado/DatabaseKey.h"
+#include "platform/vcl/SysUtils.h"
 
 ADODB::OleRef<ADODB::Connection> ArticleConnection;
 ADODB::OleRef<ADODB::Recordset> ArticleRecordset;
 
+namespace {
+
+constexpr const char* PasswordVariable = "PELORIN_DATABASE_PASSWORD";
+
+// Set once the password has gone into the prepared key and been wiped everywhere else.
+bool KeyPrepared = false;
+
+// What the connection is given for "Jet OLEDB:Database Password".
+std::string ArticleDatabaseSecret() {
+  return KeyPrepared ? ADODB::PreparedKeyPassword : DatabasePassword();
+}
+
+}  // namespace
+
 std::string DatabasePassword() {
-  const char* value = std::getenv("PELORIN_DATABASE_PASSWORD");
+  const char* value = std::getenv(PasswordVariable);
   return value && *value ? value : "rkwo";
 }
 
@@ -17,18 +33,22 @@ std::string ArticleDatabaseFile(const std::string& Folder) {
 }
 
 void PrepareArticleDatabaseKey() {
-  ADODB::PrepareKey(ArticleDatabaseFile(AppDir), DatabasePassword());
+  std::string password = DatabasePassword();
+  ADODB::PrepareKey(ArticleDatabaseFile(AppDir), password);
+  ADODB::WipeKeyMaterial(password.data(), password.size());
+  WipeEnvironmentVariable(PasswordVariable);
+  KeyPrepared = true;
 }
 
 void PrepareArticleDatabase() {
-  ADODB::PoolSession(ArticleDatabaseFile(AppDir), DatabasePassword());
+  ADODB::PoolSession(ArticleDatabaseFile(AppDir), ArticleDatabaseSecret());
 }
 
 void OpenArticleDatabase() {
   ArticleConnection = ADODB::CreateOleObject<ADODB::Connection>("adodb.connection");
   ArticleConnection->SetProvider("Microsoft.Jet.OLEDB.4.0");
   ArticleConnection->Properties("Data Source").SetValue(ArticleDatabaseFile(AppDir));
-  ArticleConnection->Properties("Jet OLEDB:Database Password").SetValue(DatabasePassword());
+  ArticleConnection->Properties("Jet OLEDB:Database Password").SetValue(ArticleDatabaseSecret());
   ArticleConnection->Open();
   ArticleRecordset = ADODB::CreateOleObject<ADODB::Recordset>("adodb.recordset");
 }

@@ -19,7 +19,9 @@ std::string DatabasePassword();
 std::string ArticleDatabaseFile(const std::string& Folder);
 
 // Starts deriving the key of the program folder's database from the password in the
-// background, at once: it is most of the time an open takes, and reads no environment.
+// background, at once: it is most of the time an open takes, and reads no environment. The
+// password is then wiped from the process, the environment's copy included: every later open
+// of the database is made with the key.
 void PrepareArticleDatabaseKey();
 // Starts opening the program folder's database in the background with that key (the engine
 // reads the environment: only once the platform has set it up), so that OpenArticleDatabase

@@ -6,6 +6,8 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <openssl/rand.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,19 +263,49 @@ bool ReadSalt(const std::string& file, std::uint8_t (&Salt)[DatabaseSaltSize]) {
   return false;
 }
 
-// A key derived ahead of time for one file, password and salt.
+// A key derived ahead of time for one file and salt, kept for the opens that name
+// PreparedKeyPassword. It is kept masked with a random pad, so that the key itself is not
+// found where it lies; the password it came from is wiped as soon as it is derived.
 struct PreparedKey {
   std::string File;
   std::string Password;
   std::array<std::uint8_t, DatabaseSaltSize> Salt{};
   bool Ready = false;  // false: the salt could not be read
-  DatabaseKey Key;
-  ~PreparedKey() { WipeKeyMaterial(Password.data(), Password.size()); }
+  std::array<std::uint8_t, DatabaseKeySize> Masked{};
+  std::array<std::uint8_t, DatabaseKeySize> Pad{};
+  PreparedKey() = default;
+  PreparedKey(const PreparedKey&) = delete;
+  PreparedKey& operator=(const PreparedKey&) = delete;
+  ~PreparedKey() {
+    WipeKeyMaterial(Password.data(), Password.size());
+    WipeKeyMaterial(Masked.data(), Masked.size());
+    WipeKeyMaterial(Pad.data(), Pad.size());
+  }
+
+  void Derive() {
+    std::uint8_t salt[DatabaseSaltSize];
+    Ready = ReadSalt(File, salt);
+    if (Ready) {
+      std::memcpy(Salt.data(), salt, DatabaseSaltSize);
+      DatabaseKey key;
+      DeriveDatabaseKey(Password, Salt, key);
+      // Without randomness the pad stays zero: the key is then kept as it is.
+      if (RAND_bytes(Pad.data(), static_cast<int>(Pad.size())) != 1) Pad.fill(0);
+      for (std::size_t i = 0; i < DatabaseKeySize; ++i) Masked[i] = key.Bytes[i] ^ Pad[i];
+    }
+    WipeKeyMaterial(Password.data(), Password.size());
+    Password.clear();
+  }
+
+  void Unmask(DatabaseKey& Key) const {
+    for (std::size_t i = 0; i < DatabaseKeySize; ++i) Key.Bytes[i] = Masked[i] ^ Pad[i];
+  }
 };
 
 struct KeyPool {
   std::mutex Lock;
   std::future<std::unique_ptr<PreparedKey>> Pending;
+  std::unique_ptr<PreparedKey> Kept;
 };
 
 KeyPool& Keys() {
@@ -281,30 +313,42 @@ KeyPool& Keys() {
   return pool;
 }
 
-// The prepared key when it was derived for this file, password and salt; the pool is empty
-// afterwards either way, and the key material of any other is wiped.
-bool TakePreparedKey(const std::string& File, const std::string& Password,
-                     const std::uint8_t (&Salt)[DatabaseSaltSize], DatabaseKey& Key) {
-  std::unique_ptr<PreparedKey> prepared;
-  {
-    std::lock_guard<std::mutex> hold(Keys().Lock);
-    if (!Keys().Pending.valid()) return false;
-    prepared = Keys().Pending.get();
-  }
-  if (!prepared || !prepared->Ready || prepared->File != File || prepared->Password != Password ||
-      std::memcmp(prepared->Salt.data(), Salt, DatabaseSaltSize) != 0)
+// The prepared key of File when it was derived for the salt the file has now.
+bool TakePreparedKey(const std::string& File, const std::uint8_t (&Salt)[DatabaseSaltSize],
+                     DatabaseKey& Key) {
+  std::lock_guard<std::mutex> hold(Keys().Lock);
+  if (Keys().Pending.valid()) Keys().Kept = Keys().Pending.get();
+  const PreparedKey* kept = Keys().Kept.get();
+  if (!kept || !kept->Ready || kept->File != File ||
+      std::memcmp(kept->Salt.data(), Salt, DatabaseSaltSize) != 0)
     return false;
-  Key.Bytes = prepared->Key.Bytes;
+  kept->Unmask(Key);
   return true;
 }
 
-// Keys the connection with the key derived from the password, in the engine's raw-key form
-// x'<64 hex digits>' (the engine then takes the salt from the file as it would for a
-// password). Every copy of the key is wiped before returning.
+// A prepared key the file refused is of no further use, and it is a secret all the same.
+void ForgetPreparedKey(const std::string& File) {
+  std::lock_guard<std::mutex> hold(Keys().Lock);
+  if (Keys().Pending.valid()) Keys().Kept = Keys().Pending.get();
+  if (Keys().Kept && Keys().Kept->File == File) Keys().Kept.reset();
+}
+
+[[noreturn]] void RaiseWrongPassword(const std::string& File) {
+  Raise("Недопустимый пароль: пароль базы данных не подходит к файлу '" + File + "'.");
+}
+
+// Keys the connection in the engine's raw-key form x'<64 hex digits>' (the engine then takes
+// the salt from the file as it would for a password): with the prepared key when Password is
+// PreparedKeyPassword, else with the key derived from Password here. Every copy of the key is
+// wiped before returning.
 int KeyWithDerivedKey(sqlite3* Db, const std::string& File, const std::string& Password,
                       const std::uint8_t (&Salt)[DatabaseSaltSize]) {
   DatabaseKey key;
-  if (!TakePreparedKey(File, Password, Salt, key)) DeriveDatabaseKey(Password, Salt, key);
+  if (Password == PreparedKeyPassword) {
+    if (!TakePreparedKey(File, Salt, key)) RaiseWrongPassword(File);
+  } else {
+    DeriveDatabaseKey(Password, Salt, key);
+  }
   static constexpr char Digits[] = "0123456789ABCDEF";
   std::array<char, 2 * DatabaseKeySize + 3> text;
   text[0] = 'x';
@@ -337,8 +381,15 @@ sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password)
   std::uint8_t salt[DatabaseSaltSize];
   if (!ReadSalt(file, salt))
     fail("Не удается открыть файл '" + file + "': " + SysErrorMessage(errno) + ".");
-  if (const int rc = KeyWithDerivedKey(db, file, password, salt); rc != SQLITE_OK)
-    fail("Не удается открыть базу данных '" + file + "': " + EngineMessage(rc, nullptr));
+  int keyed = SQLITE_OK;
+  try {
+    keyed = KeyWithDerivedKey(db, file, password, salt);
+  } catch (const EOleException&) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  if (keyed != SQLITE_OK)
+    fail("Не удается открыть базу данных '" + file + "': " + EngineMessage(keyed, nullptr));
   sqlite3_busy_timeout(db, BusyTimeoutMs);
   // The key is only tried when the first page is read: do it now, so a wrong password is
   // reported by Open and not by some later query.
@@ -349,8 +400,11 @@ sqlite3* OpenEncryptedFile(const std::string& file, const std::string& password)
     if (rc == SQLITE_ROW) rc = SQLITE_OK;
   }
   sqlite3_finalize(probe);
-  if (rc == SQLITE_NOTADB)
-    fail("Недопустимый пароль: пароль базы данных не подходит к файлу '" + file + "'.");
+  if (rc == SQLITE_NOTADB) {
+    sqlite3_close_v2(db);
+    if (password == PreparedKeyPassword) ForgetPreparedKey(file);
+    RaiseWrongPassword(file);
+  }
   if (rc == SQLITE_CORRUPT) fail("База данных '" + file + "' повреждена.");
   if (rc != SQLITE_OK)
     fail("Не удается открыть базу данных '" + file + "': " + EngineMessage(rc, db));
@@ -387,23 +441,24 @@ sqlite3* TakePooledSession(const std::string& file, const std::string& password)
 
 void PrepareKey(const std::string& FileName, const std::string& Password) {
   if (FileName.empty() || Password.empty()) return;
+  auto preparing = [&] {
+    auto prepared = std::make_unique<PreparedKey>();
+    prepared->File = FileName;
+    prepared->Password = Password;
+    return prepared;
+  };
   std::lock_guard<std::mutex> hold(Keys().Lock);
-  if (Keys().Pending.valid()) return;
+  Keys().Kept.reset();
+  // The derivation's copy of the password is in the key it derives, which wipes it; the
+  // closure holds nothing else.
   try {
-    Keys().Pending = std::async(std::launch::async, [FileName, Password] {
-      auto prepared = std::make_unique<PreparedKey>();
-      prepared->File = FileName;
-      prepared->Password = Password;
-      std::uint8_t salt[DatabaseSaltSize];
-      prepared->Ready = ReadSalt(FileName, salt);
-      if (prepared->Ready) {
-        std::memcpy(prepared->Salt.data(), salt, DatabaseSaltSize);
-        DeriveDatabaseKey(Password, prepared->Salt, prepared->Key);
-      }
-      return prepared;
+    Keys().Pending = std::async(std::launch::async, [prepared = preparing()]() mutable {
+      prepared->Derive();
+      return std::move(prepared);
     });
   } catch (const std::system_error&) {
-    // Derived when the file is opened, then.
+    Keys().Kept = preparing();
+    Keys().Kept->Derive();
   }
 }
 

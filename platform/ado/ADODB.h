@@ -136,11 +136,18 @@ class OleRef {
   std::unique_ptr<T> FObject;
 };
 
-// Starts deriving the key of FileName from Password in the background, so that the next open
-// of that file with that password (pooled or not) finds it derived. The derivation reads the
-// file's salt and computes; it touches neither the environment nor the engine, so it may run
-// while the platform's start-up changes the environment.
+// Starts deriving the key of FileName from Password in the background and keeps it for the
+// opens of that file whose "Jet OLEDB:Database Password" is PreparedKeyPassword, so that the
+// caller may wipe the password at once: the key is all a later open needs. The derivation's
+// own copy of the password is wiped once the key is derived. It reads the file's salt and
+// computes; it touches neither the environment nor the engine, so it may run while the
+// platform's start-up changes the environment. A key the file refuses is forgotten; another
+// PrepareKey replaces the key kept.
 void PrepareKey(const std::string& FileName, const std::string& Password);
+
+// The "Jet OLEDB:Database Password" that stands for the key PrepareKey keeps. Without such a
+// key for the file (and its present salt), the open fails as for a wrong password.
+inline constexpr const char* PreparedKeyPassword = "\x01prepared key";
 
 // Starts opening FileName with Password in the background, so that the next Connection::Open
 // finds the key already derived when it names the same file and password. Errors are left to

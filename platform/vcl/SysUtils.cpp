@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ios>
 #include <new>
@@ -184,4 +186,15 @@ std::string FileURLOfPath(const std::string& Path) {
     }
   }
   return url;
+}
+
+void WipeEnvironmentVariable(const char* Name) {
+  const std::size_t length = std::strlen(Name);
+  for (char** entry = environ; entry && *entry; ++entry) {
+    if (std::strncmp(*entry, Name, length) != 0 || (*entry)[length] != '=') continue;
+    char* value = *entry + length + 1;
+    // explicit_bzero: a store into memory nothing reads afterwards is not left out.
+    explicit_bzero(value, std::strlen(value));
+  }
+  unsetenv(Name);
 }

@@ -52,6 +52,11 @@ bool FileIsReadOnly(const std::string& FileName);
 // or nothing there.
 bool FileExists(const std::string& FileName);
 
+// Overwrites the value of the environment variable Name where the environment keeps it, then
+// removes the variable: a secret handed over in the environment leaves no copy in the process
+// (the kernel's view of the environment, /proc/self/environ, included).
+void WipeEnvironmentVariable(const char* Name);
+
 // An open file descriptor, closed on every path out of the scope that holds it.
 class FileHandle {
  public:

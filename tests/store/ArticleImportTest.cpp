@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -133,6 +134,44 @@ TEST_F(ArticleDatabase, FailedOpenKeepsTheClosedConnectionAndNoRecordset) {
   EXPECT_TRUE(ArticleConnection);
   ClearArticleDatabaseReferences();
   EXPECT_FALSE(ArticleConnection);
+}
+
+// The program prepares the key once, at start: the password is then gone from the
+// environment, its bytes overwritten where the environment kept them, and the database opens
+// with the key each time. Run in a child process, since the program's state stays prepared.
+TEST_F(ArticleDatabase, OnceTheKeyIsPreparedThePasswordIsGoneAndTheDatabaseStillOpens) {
+  const std::string password = "пароль, который забывают";
+  ScopedEnv set("PELORIN_DATABASE_PASSWORD", password.c_str());
+  MakeRows(26);
+  auto run = [&]() -> const char* {
+    const char* kept = std::getenv("PELORIN_DATABASE_PASSWORD");
+    PrepareArticleDatabaseKey();
+    if (std::getenv("PELORIN_DATABASE_PASSWORD")) return "the variable is still set";
+    if (std::string(kept, password.size()) != std::string(password.size(), '\0'))
+      return "the environment's copy of the password was not overwritten";
+    PrepareArticleDatabase();
+    for (int open = 0; open < 2; ++open) {
+      OpenArticleDatabase();
+      ArticleRecordset->Open("SELECT * FROM Elements WHERE ElementID=26", ArticleConnection.get());
+      if (ArticleRecordset->Fields("ElementHTMLSource").Value().AsString() != "old 26")
+        return "the row read is not the stored one";
+      ArticleRecordset->Close();
+      CloseArticleDatabase();
+    }
+    return nullptr;
+  };
+  EXPECT_EXIT(
+      {
+        const char* failure = nullptr;
+        try {
+          failure = run();
+        } catch (const std::exception& e) {
+          failure = e.what();
+        }
+        std::fprintf(stderr, "%s", failure ? failure : "done");
+        std::_Exit(failure ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "^done$");
 }
 
 TEST_F(ArticleDatabase, WrongPasswordIsReportedByOpen) {

@@ -259,4 +259,41 @@ TEST(DatabaseKey, APreparedKeyServesOnlyItsFilePasswordAndSalt) {
   Opened(file, password)->Close();
 }
 
+// Once the key is prepared, the file opens without its password as often as asked; the key
+// serves its own file and salt only, and a file that refuses it is reported as for a wrong
+// password.
+TEST(DatabaseKey, APreparedKeyOpensItsFileWithoutThePassword) {
+  TempDir dir("pelorin ключ");
+  const std::string file = dir.Path() + "Pelorin.mdb", other = dir.Path() + "другая.mdb";
+  const std::string password = "пароль без копий";
+  ADODB::CreateDatabase(file, password);
+  ADODB::CreateDatabase(other, password);
+
+  ADODB::PrepareKey(file, password);
+  for (int open = 0; open < 3; ++open) {
+    auto connection = Opened(file, ADODB::PreparedKeyPassword);
+    connection->Execute("CREATE TABLE IF NOT EXISTS t(v TEXT)");
+    connection->Close();
+  }
+  const auto shell = ShellWithPassword(file, password, "SELECT count(*) FROM sqlite_master;");
+  EXPECT_EQ(shell.Out, "1\n") << shell.Err;
+
+  auto refused = [](const std::string& File) {
+    try {
+      Opened(File, ADODB::PreparedKeyPassword);
+      return std::string("opened");
+    } catch (const EOleException& e) {
+      return e.Message();
+    }
+  };
+  EXPECT_THAT(refused(other), HasSubstr("Недопустимый пароль"));
+  std::filesystem::remove(file);
+  ADODB::CreateDatabase(file, password);
+  EXPECT_THAT(refused(file), HasSubstr("Недопустимый пароль"));
+  // The key of a wrong password is refused by the file it was derived for.
+  ADODB::PrepareKey(other, password + "!");
+  EXPECT_THAT(refused(other), HasSubstr("Недопустимый пароль"));
+  Opened(other, password)->Close();
+}
+
 }  // namespace

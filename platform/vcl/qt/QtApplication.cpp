@@ -18,8 +18,13 @@
 #include <QWindow>
 
 #include <fontconfig/fontconfig.h>
+#include <langinfo.h>
+#include <xcb/xcb.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <system_error>
 #include <thread>
@@ -31,6 +36,63 @@ namespace backend {
 
 // ---- the application and its loop ---------------------------------------------------------
 
+namespace {
+
+bool IsSet(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value && *value;
+}
+
+// Xlib writes a window's WM_NAME in the character set of the locale's character type: under
+// "C" the UTF-8 title arrives as Latin-1. The character type becomes UTF-8 then; every other
+// category stays as the user set it (LC_ALL, which would override it, is spread over them).
+void UseUtf8CharacterType() {
+  if (!std::setlocale(LC_CTYPE, "")) return;
+  const char* codeset = nl_langinfo(CODESET);
+  if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) return;
+  if (IsSet("LC_ALL")) {
+    const std::string all = std::getenv("LC_ALL");
+    for (const char* category :
+         {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME", "LC_PAPER",
+          "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+      setenv(category, all.c_str(), 1);
+    unsetenv("LC_ALL");
+  }
+  setenv("LC_CTYPE", "C.UTF-8", 1);
+}
+
+// Without a session bus Qt's D-Bus clients (the platform theme, accessibility) have libdbus
+// start one through dbus-launch, and that bus outlives the program. A bus that is there is
+// used as ever.
+void NeverLaunchASessionBus() {
+  if (!IsSet("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// Qt's X platform aborts, leaving a core and English advice to reinstall, when the display
+// cannot be reached. That is found out first, and told in Russian.
+void RequireReachableDisplay() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  // The X platform is Qt's default here; any other one is the user's choice and reports its
+  // own failures.
+  if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return;
+  // In a Wayland session without XWayland Qt takes Wayland itself.
+  if (!platform && IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) return;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::fputs("Пелорин: дисплей не задан (переменная окружения DISPLAY пуста).\n", stderr);
+    std::_Exit(1);
+  }
+  xcb_connection_t* connection = xcb_connect(display, nullptr);
+  const bool reached = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (reached) return;
+  std::fprintf(stderr, "Пелорин: не удалось подключиться к дисплею «%s».\n", display);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 bool Start() {
   if (QApplication::instance()) return false;
   // On a Wayland desktop the program runs through XWayland: it places windows and reads the
@@ -38,6 +100,9 @@ bool Start() {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr &&
       std::getenv("WAYLAND_DISPLAY") != nullptr)
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+  RequireReachableDisplay();
+  UseUtf8CharacterType();
+  NeverLaunchASessionBus();
   static int argc = 1;
   static char name[] = "pelorin";
   static char* argv[] = {name, nullptr};
