@@ -45,6 +45,13 @@ LocalFileRead ReadLocalFile(const std::string& Path, std::size_t Limit, std::str
   return LocalFileRead::Read;
 }
 
+bool IdentifyLocalFile(const std::string& Path, FileIdentity& Identity) {
+  struct stat st {};
+  if (stat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  Identity = {st.st_dev, st.st_ino};
+  return true;
+}
+
 bool PageReadBudget::TakePicture(std::size_t Bytes) {
   if (Bytes > MaxPagePictureBytes - FPictureBytes) return false;
   FPictureBytes += Bytes;

@@ -36,6 +36,9 @@ enum class LocalFileRead {
 LocalFileRead ReadLocalFile(const std::string& Path, std::size_t Limit, std::string& Bytes,
                             FileIdentity* Identity = nullptr);
 
+// What the regular file Path is, without reading it; false when it is none.
+bool IdentifyLocalFile(const std::string& Path, FileIdentity& Identity);
+
 // What one page has read so far, against the bounds above.
 class PageReadBudget {
  public:

@@ -319,6 +319,9 @@ std::string WebContainer::PicturePath(const std::string& Src, const char* BaseUR
 // Decodes a picture file within what the page may still read and hold; a null image when
 // the file is missing, undecodable or past those bounds.
 QImage WebContainer::DecodePicture(const std::string& Path, FileIdentity& Identity) {
+  // A file already decoded under another name is not read again, nor counted again.
+  if (IdentifyLocalFile(Path, Identity))
+    if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
   std::string bytes;
   const std::size_t limit = std::min(MaxPictureFileBytes, FBudget.BytesLeft());
   if (ReadLocalFile(Path, limit, bytes, &Identity) != LocalFileRead::Read) return {};

@@ -1,6 +1,11 @@
 // Pages no author meant: the view lays them out and draws them without crashing.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <cstdlib>
 #include <string>
 
 #include "WebTestSupport.h"
@@ -81,19 +86,30 @@ TEST_F(BadPages, PicturesThatAreNoPictures) {
       0);
 }
 
-TEST_F(BadPages, OnePictureUnderManySpellingsIsDecodedOnce) {
-  const std::string folder = webtest::PageFolder();
-  webtest::WritePicture("одна/x.png", 40, 40, RGB(0, 0, 255));
+TEST_F(BadPages, OnePictureUnderManySpellingsIsDecodedOnceAndShownUnderEach) {
+  // Noise packs badly: the file is over 3 MB, more than a page may read twenty times over,
+  // and every name of it still shows the one picture.
+  QImage noise(1200, 1200, QImage::Format_RGB32);
+  std::srand(7);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x)
+      noise.setPixel(x, y, qRgb(std::rand() % 200, std::rand() % 200, std::rand() % 200));
+  const std::string folder = webtest::PageFolder() + "одна/";
+  QDir().mkpath(QString::fromStdString(folder));
+  ASSERT_TRUE(noise.save(QString::fromStdString(folder + "x.png"), "PNG"));
+  ASSERT_GT(QFileInfo(QString::fromStdString(folder + "x.png")).size(), 3 << 20);
   std::string imgs;
-  for (const std::string& spelling :
-       {folder + "одна/x.png", folder + "одна/./x.png", folder + "одна/././x.png",
-        folder + "одна/../одна/x.png", std::string("одна/x.png"), std::string("./одна//x.png")})
-    imgs += "<img src=\"" + spelling + "\">";
+  for (int i = 0; i < 20; ++i) {
+    std::string dots;
+    for (int j = 0; j < i; ++j) dots += "./";
+    const std::string src = folder + dots + "x.png";
+    imgs += "<img src=\"" + src + "\" width=\"30\" height=\"30\">";
+  }
   TWebBrowser* view = NewBrowser();
   Load(view, webtest::WritePage("spellings.html", webtest::Page(imgs)));
   vcltest::PaintAll();
   EXPECT_EQ(view->Engine().Container().ImageCount(), 1);
-  EXPECT_EQ(At(view, 20 + 40 * 5, 20), RGB(0, 0, 255));  // the last of them is drawn too
+  for (int i = 0; i < 20; ++i) EXPECT_NE(At(view, 30 * i + 15, 15), RGB(255, 255, 255)) << i;
 }
 
 TEST_F(BadPages, StyleSheetsPastTheBoundOfRulesAreLeftOut) {
