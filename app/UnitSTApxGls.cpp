@@ -9,11 +9,11 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
+#include "store/ImageFolderMarker.h"
 #include "store/PaswFunc.h"
 
 namespace {
 
-constexpr const char* ImageFolderMarker = "#[PathElementIMG]";
 constexpr const char* TitlePrefix = "Химический элемент. ";
 
 constexpr int WheelNotch = 120;  // one notch of a mouse wheel
