@@ -58,7 +58,7 @@ int main() {
     PrepareArticleDatabaseKey();
     Application->Initialize();
     PrepareArticleDatabase();
-    Application->SetTitle("ПЕЛОРИН");
+    Application->SetTitle(ProgramTitle);
     Application->SetDesktopNames("Pelorin", DesktopId);
     Application->SetIcon(AppIconFiles());
     Application->CreateForm<TFormPTMend>();
