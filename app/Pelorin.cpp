@@ -15,8 +15,8 @@
 
 namespace {
 
-// The name of the program's desktop entry, icon and metadata files.
-constexpr const char* DesktopId = "ru.pelorin.Pelorin";
+// The name of the program's desktop entry, icon and metadata files, as the build gives them.
+constexpr const char* DesktopId = PELORIN_APP_ID;
 
 // The icon in the sizes the build draws into the program folder.
 std::vector<std::string> AppIconFiles() {
