@@ -46,7 +46,7 @@ void PrepareArticleDatabase() {
 
 void OpenArticleDatabase() {
   ArticleConnection = ADODB::CreateOleObject<ADODB::Connection>("adodb.connection");
-  ArticleConnection->SetProvider("Microsoft.Jet.OLEDB.4.0");
+  ArticleConnection->SetProvider(ADODB::JetProvider);
   ArticleConnection->Properties("Data Source").SetValue(ArticleDatabaseFile(AppDir));
   ArticleConnection->Properties("Jet OLEDB:Database Password").SetValue(ArticleDatabaseSecret());
   ArticleConnection->Open();
