@@ -55,9 +55,9 @@ int main() {
   } else {
     // The key is derived while the platform starts; the engine, which reads environment
     // variables, is started only after the platform has set and cleared the ones it changes.
-    PrepareArticleDatabaseKey();
+    PrepareArticleDatabaseKey(AppDir);
     Application->Initialize();
-    PrepareArticleDatabase();
+    PrepareArticleDatabase(AppDir);
     Application->SetTitle(ProgramTitle);
     Application->SetDesktopNames("Pelorin", DesktopId);
     Application->SetIcon(AppIconFiles());

@@ -168,7 +168,7 @@ TVyrChemElement* TFormPTMend::FindElementCell(int Number) const {
 // A failing step ends the handler there: without a database the window still appears, as far
 // as it got.
 void TFormPTMend::FormCreate(TObject*) {
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
 
   Image_Fon->SetPictureFileName(AppDir + "data/ptm_fon.bmp");
   MMIB_Close->SetPictureFileName(AppDir + "data/close.bmp");

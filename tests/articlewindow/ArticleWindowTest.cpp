@@ -152,7 +152,7 @@ TEST_F(ArticleWindow, WithoutTheBlankPageWritesNothingAndStaysHidden) {
   ProgramFolder bare(ProgramFolder::WithoutBlankPage);
   AppDir = bare.Path();
   ClearArticleDatabaseReferences();
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   Open(Hydrogen);
   EXPECT_EQ(Form->Label_Caption->Caption(), std::string("Химический элемент. ") + HydrogenName);
   for (int i = 0; i < 10; ++i) Settle();
@@ -336,7 +336,7 @@ TEST_F(ArticleWindow, AFailingReadLeavesTheRecordsetClosed) {
     db->Close();
   }
   AppDir = broken.Path();
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   AppDir = Folder->Path();
   std::vector<std::vector<std::string>> errors;
   for (int i = 0; i < 2; ++i) {
