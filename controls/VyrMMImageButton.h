@@ -6,6 +6,10 @@
 
 #include "controls/VyrMMBaseControl.h"
 
+// The states, in the order of their slices in the picture. ButtonState is an integer, as
+// stored layouts write it; these are its values.
+enum TImageButtonState : int { ibsNormal = 0, ibsHover = 1, ibsPressed = 2, ibsDisabled = 3 };
+
 class TVyrMMImageButton : public TVyrMMBaseControl {
  public:
   explicit TVyrMMImageButton(TComponent* AOwner);
@@ -35,7 +39,7 @@ class TVyrMMImageButton : public TVyrMMBaseControl {
  private:
   TBitmap FPicture;
   std::string FPictureFileName;
-  int FButtonState = 0;
+  int FButtonState = ibsNormal;
   TRect FDestRect;
   std::array<TRect, 4> FStateRects{};
   bool FPressed = false;

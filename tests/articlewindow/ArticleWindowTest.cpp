@@ -50,7 +50,7 @@ TEST_F(ArticleWindow, IsSetUpByItsCreation) {
   // The rules take their size from their pictures and show the disabled slice.
   for (TVyrMMImageButton* rule : {Form->MMIB_VLine_, Form->MMIB_VLine}) {
     EXPECT_FALSE(rule->Enabled()) << rule->Name();
-    EXPECT_EQ(rule->ButtonState(), 3) << rule->Name();
+    EXPECT_EQ(rule->ButtonState(), ibsDisabled) << rule->Name();
   }
   EXPECT_EQ(Form->MMIB_VLine_->BoundsRect(), Bounds(621, 22, 1, 480));
   EXPECT_EQ(Form->MMIB_VLine->BoundsRect(), Bounds(639, 0, 1, 480));
