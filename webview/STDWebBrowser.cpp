@@ -25,7 +25,7 @@ TSTDWebBrowser::TSTDWebBrowser(TComponent* AOwner) : TWebBrowser(AOwner) {
   FScrollTimer->SetEnabled(false);
   FScrollTimer->SetInterval(500);
   FScrollTimer->SetOnTimer([this](TObject* Sender) { ScrollTimerTick(Sender); });
-  FLoadKind = 0;
+  FLoadKind = TLoadKind::None;
   FLastScrollTop = -1;
   FNavigating = false;
 }
@@ -72,7 +72,7 @@ void TSTDWebBrowser::SetWebScroller(TVyrMMScroller* Value) {
 void TSTDWebBrowser::SetHTMLFileName(const std::string& Value) {
   FHTMLFileName = Value;
   if (!FileExists(FHTMLFileName)) return;
-  FLoadKind = 1;
+  FLoadKind = TLoadKind::File;
   FNavigating = true;
   // As an address with every special character escaped: a folder named "#[STOP]" would
   // otherwise read as a link command and cancel its own page.
@@ -96,7 +96,7 @@ void TSTDWebBrowser::SetHTMLSource(const std::string& Value) {
   // Writing needs a page to write into; without one the text has nowhere to go.
   if (!FDocument) OleCheck(E_UNEXPECTED);
   const std::vector<OleVariant> text{OleVariant(Value)};
-  FLoadKind = 2;
+  FLoadKind = TLoadKind::Source;
   OleCheck(FDocument->write(text));
   OleCheck(FDocument->close());
   FNavigating = true;
@@ -129,13 +129,14 @@ void TSTDWebBrowser::ReadyTimerTick(TObject*) {
   if (!FDocument || !FBody) return;
   FReadyTimer->SetEnabled(false);
   UpdateScroller(0, true);
-  if (FLoadKind == 1) {
-    FLoadKind = 0;
+  if (FLoadKind == TLoadKind::File) {
+    FLoadKind = TLoadKind::None;
     FNavigating = false;
     if (OnAfterNavigateFile) OnAfterNavigateFile(this);
   }
-  if (FLoadKind == 2) {
-    FLoadKind = 0;
+  // Read again: a file's handler may have written a source, which is ready in the same tick.
+  if (FLoadKind == TLoadKind::Source) {
+    FLoadKind = TLoadKind::None;
     FNavigating = false;
     if (OnAfterNavigateSource) OnAfterNavigateSource(this);
   }

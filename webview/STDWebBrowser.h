@@ -62,6 +62,9 @@ class TSTDWebBrowser : public TWebBrowser {
   TComPtr<IHTMLDocument2> CurrentDocument();
   void RemoveBodyBorder();
 
+  // The load whose readiness is still to be reported.
+  enum class TLoadKind : std::uint8_t { None, File, Source };
+
   bool FNavigating = false;
   TComPtr<IHTMLDocument2> FDocument;
   TComPtr<IHTMLElement2> FBody;
@@ -71,7 +74,7 @@ class TSTDWebBrowser : public TWebBrowser {
   TVyrMMScroller* FWebScroller = nullptr;
   TTimer* FScrollTimer = nullptr;
   TTimer* FReadyTimer = nullptr;
-  std::uint8_t FLoadKind = 0;
+  TLoadKind FLoadKind = TLoadKind::None;
   TEventSink* FEventSink = nullptr;
   TDocHostUIHandler* FUIHandler = nullptr;
 };
