@@ -3,25 +3,20 @@
 #include "platform/vcl/SysUtils.h"
 
 TSTDWebBrowser::TSTDWebBrowser(TComponent* AOwner) : TWebBrowser(AOwner) {
-  FReadyTimer = new TTimer(nullptr);
-  FEventSink = new TEventSink(nullptr);
+  FReadyTimer = std::make_unique<TTimer>(nullptr);
+  FEventSink = std::make_unique<TEventSink>(nullptr);
   FEventSink->OnInvoke = [this](TObject* Sender, int DispID, const TGUID& IID, int LocaleID,
                                 std::uint16_t Flags, TDispParams& Params, void* VarResult,
                                 void* ExcepInfo, void* ArgErr) {
     WindowEventsInvoke(Sender, DispID, IID, LocaleID, Flags, Params, VarResult, ExcepInfo, ArgErr);
   };
-  try {
-    FUIHandler = new TDocHostUIHandler();
-  } catch (...) {
-    // No handler's factory yet: what was made so far must not be left behind.
-    delete FEventSink;
-    delete FReadyTimer;
-    throw;
-  }
+  // Raises while the handler's factory is not registered; what was made so far goes with
+  // the members.
+  FUIHandler = std::make_unique<TDocHostUIHandler>();
   FReadyTimer->SetEnabled(false);
   FReadyTimer->SetInterval(100);
   FReadyTimer->SetOnTimer([this](TObject* Sender) { ReadyTimerTick(Sender); });
-  FScrollTimer = new TTimer(nullptr);
+  FScrollTimer = std::make_unique<TTimer>(nullptr);
   FScrollTimer->SetEnabled(false);
   FScrollTimer->SetInterval(500);
   FScrollTimer->SetOnTimer([this](TObject* Sender) { ScrollTimerTick(Sender); });
@@ -31,15 +26,15 @@ TSTDWebBrowser::TSTDWebBrowser(TComponent* AOwner) : TWebBrowser(AOwner) {
 }
 
 TSTDWebBrowser::~TSTDWebBrowser() {
-  delete FScrollTimer;
-  delete FReadyTimer;
+  FScrollTimer.reset();
+  FReadyTimer.reset();
   // The page holds the handler until it is told otherwise; it must not call an object that
   // is gone when the browser beneath lets go of the page.
   if (TComPtr<ICustomDoc> custom = Supports<ICustomDoc>(CurrentDocument().Get()))
     custom->SetUIHandler(nullptr);
-  delete FUIHandler;
+  FUIHandler.reset();
   FEventSink->Disconnect();
-  delete FEventSink;
+  FEventSink.reset();
 }
 
 void TSTDWebBrowser::Loaded() {
@@ -110,7 +105,7 @@ void TSTDWebBrowser::BrowserNavigateComplete(TObject*, IDispatch*, const OleVari
   FDocument = CurrentDocument();
   if (!FDocument) OleCheck(E_NOINTERFACE);
   if (TComPtr<ICustomDoc> custom = Supports<ICustomDoc>(FDocument.Get()))
-    custom->SetUIHandler(FUIHandler);
+    custom->SetUIHandler(FUIHandler.get());
   RemoveBodyBorder();
   FReadyTimer->SetInterval(100);
   FReadyTimer->SetEnabled(true);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "controls/VyrMMScroller.h"
@@ -72,9 +73,9 @@ class TSTDWebBrowser : public TWebBrowser {
   std::string FHTMLFileName;
   int FLastScrollTop = -1;
   TVyrMMScroller* FWebScroller = nullptr;
-  TTimer* FScrollTimer = nullptr;
-  TTimer* FReadyTimer = nullptr;
+  std::unique_ptr<TTimer> FScrollTimer;
+  std::unique_ptr<TTimer> FReadyTimer;
   TLoadKind FLoadKind = TLoadKind::None;
-  TEventSink* FEventSink = nullptr;
-  TDocHostUIHandler* FUIHandler = nullptr;
+  std::unique_ptr<TEventSink> FEventSink;
+  std::unique_ptr<TDocHostUIHandler> FUIHandler;
 };
