@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/UnitPTMend.h"
 #include "controls/VyrMMBaseControl.h"
+#include "platform/com/ComObj.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
 #include "webview/IEDocHostUIHandler.h"
@@ -26,8 +27,10 @@ std::vector<std::string> AppIconFiles() {
   return files;
 }
 
-// The start sections of the units that have work to do, each after the units it uses.
+// The start sections of the units that have work to do, each after the units it uses. The
+// user-interface thread is first made the apartment the web view's engine and sinks live in.
 void UnitsStart() {
+  OleInitialize();
   VyrMMBaseControlInitialize();
   IEDocHostUIHandlerInitialize();
 }
@@ -38,6 +41,7 @@ void UnitsEnd() {
   ClearSharedSettings();
   IEDocHostUIHandlerFinalize();
   VyrMMBaseControlFinalize();
+  OleUninitialize();
 }
 
 }  // namespace
