@@ -4,11 +4,8 @@
 
 #include <array>
 
+#include "controls/ImageButtonState.h"
 #include "controls/VyrMMBaseControl.h"
-
-// The states, in the order of their slices in the picture. ButtonState is an integer, as
-// stored layouts write it; these are its values.
-enum TImageButtonState : int { ibsNormal = 0, ibsHover = 1, ibsPressed = 2, ibsDisabled = 3 };
 
 class TVyrMMImageButton : public TVyrMMBaseControl {
  public:
