@@ -14,7 +14,7 @@ std::string FolderOf(const std::string& ExecutablePath) {
 void InitSharedSettings(const std::string& ExecutablePath) {
   ScrollerBorderColor = RGB(255, 255, 255);
   ScrollerBodyColor = RGB(255, 255, 255);
-  AppTitle = "ПЕЛОРИН";
+  AppTitle = ProgramTitle;
   AppDir = FolderOf(ExecutablePath);
 }
 

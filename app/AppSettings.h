@@ -6,7 +6,10 @@
 
 #include "platform/vcl/Types.h"
 
-extern std::string AppTitle;  // the main window's title, also the key of the running instance
+// The program's title: its windows carry it, and a second start finds the first by it.
+inline constexpr const char* ProgramTitle = "ПЕЛОРИН";
+
+extern std::string AppTitle;  // ProgramTitle while the program runs
 extern std::string AppDir;    // the executable's folder, ending with "/"
 extern TColor ScrollerBorderColor;
 extern TColor ScrollerBodyColor;

@@ -9,14 +9,15 @@
 #include "app/AppSettings.h"
 #include "app/UnitPTMend.h"
 #include "controls/VyrMMBaseControl.h"
+#include "platform/com/ComObj.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
 #include "webview/IEDocHostUIHandler.h"
 
 namespace {
 
-// The name of the program's desktop entry, icon and metadata files.
-constexpr const char* DesktopId = "ru.pelorin.Pelorin";
+// The name of the program's desktop entry, icon and metadata files, as the build gives them.
+constexpr const char* DesktopId = PELORIN_APP_ID;
 
 // The icon in the sizes the build draws into the program folder.
 std::vector<std::string> AppIconFiles() {
@@ -26,8 +27,10 @@ std::vector<std::string> AppIconFiles() {
   return files;
 }
 
-// The start sections of the units that have work to do, each after the units it uses.
+// The start sections of the units that have work to do, each after the units it uses. The
+// user-interface thread is first made the apartment the web view's engine and sinks live in.
 void UnitsStart() {
+  OleInitialize();
   VyrMMBaseControlInitialize();
   IEDocHostUIHandlerInitialize();
 }
@@ -38,6 +41,7 @@ void UnitsEnd() {
   ClearSharedSettings();
   IEDocHostUIHandlerFinalize();
   VyrMMBaseControlFinalize();
+  OleUninitialize();
 }
 
 }  // namespace
@@ -55,10 +59,10 @@ int main() {
   } else {
     // The key is derived while the platform starts; the engine, which reads environment
     // variables, is started only after the platform has set and cleared the ones it changes.
-    PrepareArticleDatabaseKey();
+    PrepareArticleDatabaseKey(AppDir);
     Application->Initialize();
-    PrepareArticleDatabase();
-    Application->SetTitle("ПЕЛОРИН");
+    PrepareArticleDatabase(AppDir);
+    Application->SetTitle(ProgramTitle);
     Application->SetDesktopNames("Pelorin", DesktopId);
     Application->SetIcon(AppIconFiles());
     Application->CreateForm<TFormPTMend>();

@@ -115,7 +115,7 @@ TVyrMMImageButton* TFormPTMend::CreateFamilyButton(const char* Name, int Left, i
   button->SetBounds(Left, 561, 43, 15);
   button->SetTag(Family);
   button->SetCursor(crHandPoint);
-  button->SetButtonState(0);
+  button->SetButtonState(ibsNormal);
   button->OnMMMouseEnter = [this](TObject* Sender) { MMIB_ElemMMMouseEnter(Sender); };
   button->OnMMMouseLeave = [this](TObject* Sender) { MMIB_ElemMMMouseLeave(Sender); };
   return button;
@@ -147,7 +147,7 @@ void TFormPTMend::CreateSearchAndButtons() {
   MMIB_Close->SetParent(this);
   MMIB_Close->SetBounds(591, 4, 17, 15);
   MMIB_Close->SetHint("Закрыть");
-  MMIB_Close->SetButtonState(0);
+  MMIB_Close->SetButtonState(ibsNormal);
   MMIB_Close->OnMMMouseClick = [this](TObject* Sender) { MMIB_CloseMMMouseClick(Sender); };
 
   btLoadHTML = CreateComponent<TButton>(this);
@@ -168,7 +168,7 @@ TVyrChemElement* TFormPTMend::FindElementCell(int Number) const {
 // A failing step ends the handler there: without a database the window still appears, as far
 // as it got.
 void TFormPTMend::FormCreate(TObject*) {
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
 
   Image_Fon->SetPictureFileName(AppDir + "data/ptm_fon.bmp");
   MMIB_Close->SetPictureFileName(AppDir + "data/close.bmp");

@@ -9,11 +9,11 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
+#include "store/ImageFolderMarker.h"
 #include "store/PaswFunc.h"
 
 namespace {
 
-constexpr const char* ImageFolderMarker = "#[PathElementIMG]";
 constexpr const char* TitlePrefix = "Химический элемент. ";
 
 constexpr int WheelNotch = 120;  // one notch of a mouse wheel
@@ -50,7 +50,7 @@ TLabel* PlaceLabel(TFormSTApxGls* Form, const char* Name, int Left, int Top, int
 // A one-pixel rule: a disabled image button showing the disabled slice of its picture.
 TVyrMMImageButton* PlaceRule(TFormSTApxGls* Form, const char* Name, int Left, int Top) {
   auto* rule = Place<TVyrMMImageButton>(Form, Name, Left, Top, 1, 480);
-  rule->SetButtonState(3);
+  rule->SetButtonState(ibsDisabled);
   rule->SetEnabled(false);
   return rule;
 }
@@ -92,7 +92,7 @@ TFormSTApxGls::TFormSTApxGls(TComponent* AOwner) : TVyrMMFormPage(AOwner) {
   // loaded from the working folder here.
   MMIB_Close = Place<TVyrMMImageButton>(this, "MMIB_Close", 620, 4, 17, 15);
   MMIB_Close->SetHint("Закрыть");
-  MMIB_Close->SetButtonState(0);
+  MMIB_Close->SetButtonState(ibsNormal);
   MMIB_Close->OnMMMouseClick = [this](TObject* Sender) { MMIB_CloseMMMouseClick(Sender); };
 
   WBrowser_STApxGls = Place<TSTDWebBrowser>(this, "WBrowser_STApxGls", 7, 32, 633, 440);

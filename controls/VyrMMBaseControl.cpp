@@ -1,14 +1,11 @@
 #include "controls/VyrMMBaseControl.h"
 
 #include "controls/VyrMMStaticText.h"
-#include "platform/com/ComObj.h"
 
 std::unique_ptr<TBitmap> PictureBuffer;
 std::unique_ptr<TBitmap> TextBuffer;
 
 void VyrMMBaseControlInitialize() {
-  // The user-interface thread is the apartment the web view's engine and sinks live in.
-  OleInitialize();
   PictureBuffer = std::make_unique<TBitmap>();
   PictureBuffer->SetPixelFormat(pf24bit);
   TextBuffer = std::make_unique<TBitmap>();
@@ -18,7 +15,6 @@ void VyrMMBaseControlInitialize() {
 void VyrMMBaseControlFinalize() {
   TextBuffer.reset();
   PictureBuffer.reset();
-  OleUninitialize();
 }
 
 TVyrMMBaseControl::TVyrMMBaseControl(TComponent* AOwner) : TCustomControl(AOwner) {

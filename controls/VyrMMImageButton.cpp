@@ -41,22 +41,22 @@ void TVyrMMImageButton::PaintContent() {
 
 void TVyrMMImageButton::SetButtonState(int Value) {
   if (Value == FButtonState) return;
-  FButtonState = std::clamp(Value, 0, 3);
+  FButtonState = std::clamp<int>(Value, ibsNormal, ibsDisabled);
   // The disabled slice and the disabled condition always go together.
-  if (FButtonState == 3) SetEnabled(false);
+  if (FButtonState == ibsDisabled) SetEnabled(false);
   Invalidate();
 }
 
 void TVyrMMImageButton::SetEnabled(bool Value) {
   TVyrMMBaseControl::SetEnabled(Value);
   if (!Enabled()) {
-    SetButtonState(3);
+    SetButtonState(ibsDisabled);
     return;
   }
   // Enabled under a resting pointer, the button must show hover without waiting for a move.
   TPoint cursor;
   GetCursorPos(&cursor);
-  SetButtonState(ClientRect().Contains(ScreenToClient(cursor)) ? 1 : 0);
+  SetButtonState(ClientRect().Contains(ScreenToClient(cursor)) ? ibsHover : ibsNormal);
 }
 
 bool TVyrMMImageButton::FormIsActive() const {
@@ -69,14 +69,14 @@ void TVyrMMImageButton::CMMouseEnter(TMessage& Message) {
   TVyrMMBaseControl::CMMouseEnter(Message);
   // Buttons of a window behind a modal one stay as they are.
   if (!Enabled() || !FormIsActive()) return;
-  SetButtonState(FPressed ? 2 : 1);
+  SetButtonState(FPressed ? ibsPressed : ibsHover);
   if (OnMMMouseEnter) OnMMMouseEnter(this);
 }
 
 void TVyrMMImageButton::CMMouseLeave(TMessage& Message) {
   TVyrMMBaseControl::CMMouseLeave(Message);
   if (!Enabled()) return;
-  SetButtonState(0);
+  SetButtonState(ibsNormal);
   if (OnMMMouseLeave) OnMMMouseLeave(this);
 }
 
@@ -84,7 +84,7 @@ void TVyrMMImageButton::CMMouseLeave(TMessage& Message) {
 void TVyrMMImageButton::MouseDown(TMouseButton Button, TShiftState, int, int) {
   if (Button != mbLeft) return;
   FPressed = true;
-  SetButtonState(2);
+  SetButtonState(ibsPressed);
   if (OnMMMouseDown) OnMMMouseDown(this);
 }
 
@@ -93,15 +93,15 @@ void TVyrMMImageButton::MouseUp(TMouseButton Button, TShiftState, int X, int Y) 
   FPressed = false;
   if (OnMMMouseUp) OnMMMouseUp(this);
   if (!ClientRect().Contains({X, Y})) {
-    SetButtonState(0);
+    SetButtonState(ibsNormal);
     return;
   }
   if (!OnMMMouseClick) {
-    SetButtonState(1);
+    SetButtonState(ibsHover);
     return;
   }
   // Normal before the click runs, so a button whose click closes its window is left at rest.
-  SetButtonState(0);
+  SetButtonState(ibsNormal);
   OnMMMouseClick(this);
 }
 

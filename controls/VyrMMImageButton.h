@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "controls/ImageButtonState.h"
 #include "controls/VyrMMBaseControl.h"
 
 class TVyrMMImageButton : public TVyrMMBaseControl {
@@ -35,7 +36,7 @@ class TVyrMMImageButton : public TVyrMMBaseControl {
  private:
   TBitmap FPicture;
   std::string FPictureFileName;
-  int FButtonState = 0;
+  int FButtonState = ibsNormal;
   TRect FDestRect;
   std::array<TRect, 4> FStateRects{};
   bool FPressed = false;

@@ -9,10 +9,6 @@
 
 namespace {
 
-// FPageDir: the direction of a held track press, 0 before the first.
-constexpr int PageTowardsMax = 1;
-constexpr int PageTowardsMin = 2;
-
 // Jumps are unchecked, so a step from near either end of int must not wrap round.
 int Saturated(long long X) {
   if (X < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
@@ -342,7 +338,7 @@ void TVyrMMScroller::MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   FTrackHeld = true;
   const int at = FScrollType ? Y : X;
   const TDirection dir = at >= AxisPos(FThumb) + AxisLength(FThumb) ? sdTowardsMax : sdTowardsMin;
-  FPageDir = dir == sdTowardsMax ? PageTowardsMax : PageTowardsMin;
+  FPageDir = dir;
   Page(dir);
   TimerOn(PageOf(dir));
 }
@@ -363,8 +359,7 @@ void TVyrMMScroller::MouseMove(TShiftState Shift, int X, int Y) {
 // Leaving with the track held pauses the paging; coming back resumes it.
 void TVyrMMScroller::CMMouseEnter(TMessage&) {
   if (!Enabled() || !FTrackHeld) return;
-  if (FPageDir == PageTowardsMax) TimerOn(&TVyrMMScroller::PageDown);
-  if (FPageDir == PageTowardsMin) TimerOn(&TVyrMMScroller::PageUp);
+  if (FPageDir) TimerOn(PageOf(*FPageDir));
 }
 
 void TVyrMMScroller::CMMouseLeave(TMessage& Message) {

@@ -2,6 +2,7 @@
 // A scroll bar drawn from three bitmap strips, two arrow buttons and a thumb, over a framed
 // track. Arrows step by SmallJump, the track pages by LargeJump, both repeat while held.
 
+#include <optional>
 #include <string>
 
 #include "controls/VyrMMImageButton.h"
@@ -121,7 +122,7 @@ class TVyrMMScroller : public TVyrMMBaseControl {
   bool FDownHeld = false;
   bool FUpHeld = false;
   bool FTrackHeld = false;
-  int FPageDir = 0;
+  std::optional<TDirection> FPageDir;  // of the last track press; none before the first
   int FMouseX = 0, FMouseY = 0;
   bool FDragging = false;
   int FGrabOffset = 0;

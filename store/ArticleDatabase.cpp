@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/AppSettings.h"
 #include "platform/ado/DatabaseKey.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -32,22 +31,22 @@ std::string ArticleDatabaseFile(const std::string& Folder) {
   return Folder + "Pelorin.mdb";
 }
 
-void PrepareArticleDatabaseKey() {
+void PrepareArticleDatabaseKey(const std::string& Folder) {
   std::string password = DatabasePassword();
-  ADODB::PrepareKey(ArticleDatabaseFile(AppDir), password);
+  ADODB::PrepareKey(ArticleDatabaseFile(Folder), password);
   ADODB::WipeKeyMaterial(password.data(), password.size());
   WipeEnvironmentVariable(PasswordVariable);
   KeyPrepared = true;
 }
 
-void PrepareArticleDatabase() {
-  ADODB::PoolSession(ArticleDatabaseFile(AppDir), ArticleDatabaseSecret());
+void PrepareArticleDatabase(const std::string& Folder) {
+  ADODB::PoolSession(ArticleDatabaseFile(Folder), ArticleDatabaseSecret());
 }
 
-void OpenArticleDatabase() {
+void OpenArticleDatabase(const std::string& Folder) {
   ArticleConnection = ADODB::CreateOleObject<ADODB::Connection>("adodb.connection");
-  ArticleConnection->SetProvider("Microsoft.Jet.OLEDB.4.0");
-  ArticleConnection->Properties("Data Source").SetValue(ArticleDatabaseFile(AppDir));
+  ArticleConnection->SetProvider(ADODB::JetProvider);
+  ArticleConnection->Properties("Data Source").SetValue(ArticleDatabaseFile(Folder));
   ArticleConnection->Properties("Jet OLEDB:Database Password").SetValue(ArticleDatabaseSecret());
   ArticleConnection->Open();
   ArticleRecordset = ADODB::CreateOleObject<ADODB::Recordset>("adodb.recordset");

@@ -18,18 +18,20 @@ std::string DatabasePassword();
 // The database file of a program folder (ending with "/").
 std::string ArticleDatabaseFile(const std::string& Folder);
 
-// Starts deriving the key of the program folder's database from the password in the
-// background, at once: it is most of the time an open takes, and reads no environment. The
-// password is then wiped from the process, the environment's copy included: every later open
-// of the database is made with the key.
-void PrepareArticleDatabaseKey();
-// Starts opening the program folder's database in the background with that key (the engine
-// reads the environment: only once the platform has set it up), so that OpenArticleDatabase
-// finds it done; what went wrong, if anything, it reports itself.
-void PrepareArticleDatabase();
-// Creates ArticleConnection, opens AppDir + "Pelorin.mdb" with it, then creates
+// Each takes the program folder (ending with "/") whose database it means.
+
+// Starts deriving the key of the folder's database from the password in the background, at
+// once: it is most of the time an open takes, and reads no environment. The password is then
+// wiped from the process, the environment's copy included: every later open of the database
+// is made with the key.
+void PrepareArticleDatabaseKey(const std::string& Folder);
+// Starts opening the folder's database in the background with that key (the engine reads the
+// environment: only once the platform has set it up), so that OpenArticleDatabase finds it
+// done; what went wrong, if anything, it reports itself.
+void PrepareArticleDatabase(const std::string& Folder);
+// Creates ArticleConnection, opens Folder + "Pelorin.mdb" with it, then creates
 // ArticleRecordset. An error leaves the objects made before it, the connection closed.
-void OpenArticleDatabase();
+void OpenArticleDatabase(const std::string& Folder);
 // Releases ArticleRecordset, closes ArticleConnection and releases it. Closing a connection
 // that never opened raises, and the connection is then kept for the final clear.
 void CloseArticleDatabase();

@@ -79,13 +79,10 @@ void TAbstractEventSink::Disconnect() {
 
 // ---- TEventSink -----------------------------------------------------------------------------
 
-TEventSink::TEventSink(TComponent* AOwner) : TComponent(AOwner) {
-  FSink = new TAbstractEventSink(this);
-}
+TEventSink::TEventSink(TComponent* AOwner)
+    : TComponent(AOwner), FSink(std::make_unique<TAbstractEventSink>(this)) {}
 
-TEventSink::~TEventSink() {
-  delete FSink;
-}
+TEventSink::~TEventSink() = default;
 
 void TEventSink::Connect(IUnknown* Source, const TGUID& IID) {
   FSink->Connect(Source, IID);

@@ -3,6 +3,7 @@
 // and hands every event call to OnInvoke.
 
 #include <functional>
+#include <memory>
 
 #include "platform/com/ComObj.h"
 #include "platform/vcl/Classes.h"
@@ -65,5 +66,5 @@ class TEventSink : public TComponent {
                         TDispParams& Params, void* VarResult, void* ExcepInfo, void* ArgErr);
 
  private:
-  TAbstractEventSink* FSink = nullptr;
+  std::unique_ptr<TAbstractEventSink> FSink;
 };

@@ -3,43 +3,38 @@
 #include "platform/vcl/SysUtils.h"
 
 TSTDWebBrowser::TSTDWebBrowser(TComponent* AOwner) : TWebBrowser(AOwner) {
-  FReadyTimer = new TTimer(nullptr);
-  FEventSink = new TEventSink(nullptr);
+  FReadyTimer = std::make_unique<TTimer>(nullptr);
+  FEventSink = std::make_unique<TEventSink>(nullptr);
   FEventSink->OnInvoke = [this](TObject* Sender, int DispID, const TGUID& IID, int LocaleID,
                                 std::uint16_t Flags, TDispParams& Params, void* VarResult,
                                 void* ExcepInfo, void* ArgErr) {
     WindowEventsInvoke(Sender, DispID, IID, LocaleID, Flags, Params, VarResult, ExcepInfo, ArgErr);
   };
-  try {
-    FUIHandler = new TDocHostUIHandler();
-  } catch (...) {
-    // No handler's factory yet: what was made so far must not be left behind.
-    delete FEventSink;
-    delete FReadyTimer;
-    throw;
-  }
+  // Raises while the handler's factory is not registered; what was made so far goes with
+  // the members.
+  FUIHandler = std::make_unique<TDocHostUIHandler>();
   FReadyTimer->SetEnabled(false);
   FReadyTimer->SetInterval(100);
   FReadyTimer->SetOnTimer([this](TObject* Sender) { ReadyTimerTick(Sender); });
-  FScrollTimer = new TTimer(nullptr);
+  FScrollTimer = std::make_unique<TTimer>(nullptr);
   FScrollTimer->SetEnabled(false);
   FScrollTimer->SetInterval(500);
   FScrollTimer->SetOnTimer([this](TObject* Sender) { ScrollTimerTick(Sender); });
-  FLoadKind = 0;
+  FLoadKind = TLoadKind::None;
   FLastScrollTop = -1;
   FNavigating = false;
 }
 
 TSTDWebBrowser::~TSTDWebBrowser() {
-  delete FScrollTimer;
-  delete FReadyTimer;
+  FScrollTimer.reset();
+  FReadyTimer.reset();
   // The page holds the handler until it is told otherwise; it must not call an object that
   // is gone when the browser beneath lets go of the page.
   if (TComPtr<ICustomDoc> custom = Supports<ICustomDoc>(CurrentDocument().Get()))
     custom->SetUIHandler(nullptr);
-  delete FUIHandler;
+  FUIHandler.reset();
   FEventSink->Disconnect();
-  delete FEventSink;
+  FEventSink.reset();
 }
 
 void TSTDWebBrowser::Loaded() {
@@ -72,7 +67,7 @@ void TSTDWebBrowser::SetWebScroller(TVyrMMScroller* Value) {
 void TSTDWebBrowser::SetHTMLFileName(const std::string& Value) {
   FHTMLFileName = Value;
   if (!FileExists(FHTMLFileName)) return;
-  FLoadKind = 1;
+  FLoadKind = TLoadKind::File;
   FNavigating = true;
   // As an address with every special character escaped: a folder named "#[STOP]" would
   // otherwise read as a link command and cancel its own page.
@@ -96,7 +91,7 @@ void TSTDWebBrowser::SetHTMLSource(const std::string& Value) {
   // Writing needs a page to write into; without one the text has nowhere to go.
   if (!FDocument) OleCheck(E_UNEXPECTED);
   const std::vector<OleVariant> text{OleVariant(Value)};
-  FLoadKind = 2;
+  FLoadKind = TLoadKind::Source;
   OleCheck(FDocument->write(text));
   OleCheck(FDocument->close());
   FNavigating = true;
@@ -110,7 +105,7 @@ void TSTDWebBrowser::BrowserNavigateComplete(TObject*, IDispatch*, const OleVari
   FDocument = CurrentDocument();
   if (!FDocument) OleCheck(E_NOINTERFACE);
   if (TComPtr<ICustomDoc> custom = Supports<ICustomDoc>(FDocument.Get()))
-    custom->SetUIHandler(FUIHandler);
+    custom->SetUIHandler(FUIHandler.get());
   RemoveBodyBorder();
   FReadyTimer->SetInterval(100);
   FReadyTimer->SetEnabled(true);
@@ -129,13 +124,14 @@ void TSTDWebBrowser::ReadyTimerTick(TObject*) {
   if (!FDocument || !FBody) return;
   FReadyTimer->SetEnabled(false);
   UpdateScroller(0, true);
-  if (FLoadKind == 1) {
-    FLoadKind = 0;
+  if (FLoadKind == TLoadKind::File) {
+    FLoadKind = TLoadKind::None;
     FNavigating = false;
     if (OnAfterNavigateFile) OnAfterNavigateFile(this);
   }
-  if (FLoadKind == 2) {
-    FLoadKind = 0;
+  // Read again: a file's handler may have written a source, which is ready in the same tick.
+  if (FLoadKind == TLoadKind::Source) {
+    FLoadKind = TLoadKind::None;
     FNavigating = false;
     if (OnAfterNavigateSource) OnAfterNavigateSource(this);
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "controls/VyrMMScroller.h"
@@ -62,6 +63,9 @@ class TSTDWebBrowser : public TWebBrowser {
   TComPtr<IHTMLDocument2> CurrentDocument();
   void RemoveBodyBorder();
 
+  // The load whose readiness is still to be reported.
+  enum class TLoadKind : std::uint8_t { None, File, Source };
+
   bool FNavigating = false;
   TComPtr<IHTMLDocument2> FDocument;
   TComPtr<IHTMLElement2> FBody;
@@ -69,9 +73,9 @@ class TSTDWebBrowser : public TWebBrowser {
   std::string FHTMLFileName;
   int FLastScrollTop = -1;
   TVyrMMScroller* FWebScroller = nullptr;
-  TTimer* FScrollTimer = nullptr;
-  TTimer* FReadyTimer = nullptr;
-  std::uint8_t FLoadKind = 0;
-  TEventSink* FEventSink = nullptr;
-  TDocHostUIHandler* FUIHandler = nullptr;
+  std::unique_ptr<TTimer> FScrollTimer;
+  std::unique_ptr<TTimer> FReadyTimer;
+  TLoadKind FLoadKind = TLoadKind::None;
+  std::unique_ptr<TEventSink> FEventSink;
+  std::unique_ptr<TDocHostUIHandler> FUIHandler;
 };

@@ -16,6 +16,7 @@
 #include "app/UnitPTMend.h"
 #include "app/UnitSTApxGls.h"
 #include "controls/VyrMMBaseControl.h"
+#include "platform/com/ComObj.h"
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "store/ArticleDatabase.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
   vcltest::Start();
   // The real clock: the readiness poll is part of what a user waits for.
   vclclock::SetManual(false);
+  OleInitialize();
   VyrMMBaseControlInitialize();
   IEDocHostUIHandlerInitialize();
   AppTitle = "ПЕЛОРИН";
@@ -169,6 +171,7 @@ int main(int argc, char** argv) {
   ClearArticleDatabaseReferences();
   IEDocHostUIHandlerFinalize();
   VyrMMBaseControlFinalize();
+  OleUninitialize();
   benchmark::Shutdown();
   return 0;
 }

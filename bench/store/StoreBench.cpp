@@ -41,7 +41,7 @@ class Folder {
       std::ofstream(FPath + ArticleSourceName(id), std::ios::binary) << Article(id);
     PelorinDb::CreateArticleDatabase(ArticleDatabaseFile(FPath), DatabasePassword());
     AppDir = FPath;
-    OpenArticleDatabase();
+    OpenArticleDatabase(AppDir);
     ImportArticles(AppDir);
     CloseArticleDatabase();
   }
@@ -73,7 +73,7 @@ std::string ReadArticle(int Id) {
 void BM_OpenDatabaseAndReadArticle(benchmark::State& State) {
   UseTheFolder();
   for (auto _ : State) {
-    OpenArticleDatabase();
+    OpenArticleDatabase(AppDir);
     benchmark::DoNotOptimize(ReadArticle(26));
     CloseArticleDatabase();
   }
@@ -82,7 +82,7 @@ BENCHMARK(BM_OpenDatabaseAndReadArticle)->Unit(benchmark::kMillisecond);
 
 void BM_ReadArticleFromOpenDatabase(benchmark::State& State) {
   UseTheFolder();
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   for (auto _ : State) benchmark::DoNotOptimize(ReadArticle(26));
   CloseArticleDatabase();
 }
@@ -90,7 +90,7 @@ BENCHMARK(BM_ReadArticleFromOpenDatabase)->Unit(benchmark::kMicrosecond);
 
 void BM_ImportAllArticles(benchmark::State& State) {
   UseTheFolder();
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   for (auto _ : State) ImportArticles(AppDir);
   CloseArticleDatabase();
   State.counters["articles"] = 109;

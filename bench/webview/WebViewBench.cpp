@@ -14,6 +14,7 @@
 #include <string>
 
 #include "controls/VyrMMBaseControl.h"
+#include "platform/com/ComObj.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "platform/web/WebEngine.h"
@@ -160,6 +161,7 @@ BENCHMARK(BM_ViewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   vcltest::Start();
+  OleInitialize();
   VyrMMBaseControlInitialize();
   IEDocHostUIHandlerInitialize();
   if (Article().empty()) {
@@ -172,5 +174,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   IEDocHostUIHandlerFinalize();
   VyrMMBaseControlFinalize();
+  OleUninitialize();
   return 0;
 }

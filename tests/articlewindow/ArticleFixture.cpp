@@ -121,7 +121,7 @@ void ArticleWindow::SetUp() {
   ScrollerBorderColor = clWhite;
   ScrollerBodyColor = clWhite;
   vcltest::MoveToScreen({-1000, -1000});
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
 }
 
 void ArticleWindow::TearDown() {

@@ -12,6 +12,7 @@
 #include "platform/vcl/testing/VclTest.h"
 #include "store/ArticleDatabase.h"
 #include "store/PaswFunc.h"
+#include "tools/art/WindowLayout.h"
 #include "tools/pelorin-db/DatabaseMaintenance.h"
 
 namespace articletest {
@@ -29,49 +30,88 @@ TEST_F(ArticleWindow, StacksItsControlsAsStored) {
   EXPECT_EQ(names, expected);
 }
 
-TEST_F(ArticleWindow, IsSetUpByItsCreation) {
+// Where each control sits is tied to the window art by the layout test; these are what the
+// reader sees of them.
+
+TEST_F(ArticleWindow, CarriesTheProgramsTitleAndHidesThePageUntilTheArticleIsWritten) {
   Open(Hydrogen);
-  EXPECT_EQ(Form->BorderStyle(), bsNone);
-  EXPECT_EQ(Form->ClientWidth(), 640);
-  EXPECT_EQ(Form->ClientHeight(), 480);
-  EXPECT_TRUE(Form->KeyPreview());
-  EXPECT_EQ(Form->Position(), poMainFormCenter);
   EXPECT_EQ(Form->Caption(), "ПЕЛОРИН");
-  EXPECT_EQ(Form->Image_Fon->Picture().Width(), 640);
-  EXPECT_EQ(Form->Image_Fon->Picture().Height(), 480);
-  EXPECT_EQ(Form->Label_Caption->BoundsRect(), Bounds(4, 3, 610, 18));
-  EXPECT_EQ(Form->Label_Caption->Font().Color(), clWhite);
-  EXPECT_EQ(Form->Label_Caption->Font().Height(), -13);
-  EXPECT_TRUE(Form->Label_Caption->Transparent());
-  EXPECT_EQ(Form->Label_ForMoveWindow->BoundsRect(), Bounds(0, 0, 616, 21));
-  EXPECT_EQ(Form->Label_ForMoveWindow->Caption(), "");
-  EXPECT_EQ(Form->MMIB_Close->BoundsRect(), Bounds(620, 4, 17, 15));
-  EXPECT_EQ(Form->MMIB_Close->Hint(), "Закрыть");
-  // The rules take their size from their pictures and show the disabled slice.
-  for (TVyrMMImageButton* rule : {Form->MMIB_VLine_, Form->MMIB_VLine}) {
-    EXPECT_FALSE(rule->Enabled()) << rule->Name();
-    EXPECT_EQ(rule->ButtonState(), 3) << rule->Name();
+  EXPECT_FALSE(Form->WBrowser_STApxGls->BrowserVisible());
+  EXPECT_FALSE(Form->MMSCRL_STApxGls->Enabled());
+  Settle();
+  EXPECT_TRUE(Form->WBrowser_STApxGls->BrowserVisible());
+}
+
+// White text straight on the dark strip: a label that painted its own ground, or dark text,
+// leaves no white in the caption's place.
+TEST_F(ArticleWindow, WritesItsCaptionInWhiteOnTheTitleStrip) {
+  Open(Hydrogen);
+  Settle();
+  const QRect caption = art::articlewin::kCaption;
+  auto whitePixels = [&] {
+    vcltest::PaintAll();
+    int count = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+      for (int x = caption.left(); x <= caption.right(); ++x) {
+        const TColor c = vcltest::Pixel(Form, x, y);
+        if (GetRValue(c) >= 230 && GetGValue(c) >= 230 && GetBValue(c) >= 230) ++count;
+      }
+    return count;
+  };
+  EXPECT_GT(whitePixels(), 50);
+  Form->Label_Caption->SetCaption("");
+  EXPECT_EQ(whitePixels(), 0);
+}
+
+TEST_F(ArticleWindow, TheCloseButtonSitsWhereTheArtDrawsItAndTellsItsName) {
+  Open(Hydrogen);
+  vcltest::PaintAll();
+  const QPoint centre = art::articlewin::kClose.center();
+  vcltest::MoveTo(Form, centre.x(), centre.y());
+  EXPECT_EQ(Form->MMIB_Close->ButtonState(), ibsHover);
+  vcltest::AdvanceClock(Application->HintPause());
+  EXPECT_EQ(Application->ActiveHint(), "Закрыть");
+  vcltest::Press();
+  vcltest::Release();
+  EXPECT_FALSE(Form->Visible());
+}
+
+// The two rules are inert lines: the last slice of their pictures, whatever the pointer does.
+TEST_F(ArticleWindow, TheRulesShowTheirDisabledSliceAndTakeNoPointer) {
+  Open(Hydrogen);
+  const struct {
+    TVyrMMImageButton* Rule;
+    const char* Picture;
+  } rules[] = {{Form->MMIB_VLine_, "vline_.bmp"}, {Form->MMIB_VLine, "vline.bmp"}};
+  for (const auto& r : rules) {
+    SCOPED_TRACE(r.Picture);
+    TBitmap picture;
+    picture.LoadFromFile(Folder->Path() + "data/" + r.Picture);
+    ASSERT_EQ(picture.Width(), 4);
+    vcltest::MoveTo(r.Rule, 0, 100);
+    vcltest::Press();
+    vcltest::Release();
+    vcltest::PaintAll();
+    for (int y : {0, 10, 100, 400}) {
+      if (r.Rule->Top() + y >= Form->ClientHeight()) continue;
+      EXPECT_EQ(vcltest::PixelOf(r.Rule, 0, y), picture.Canvas().Pixel(3, y)) << "row " << y;
+    }
+    EXPECT_TRUE(Form->Visible());
   }
-  EXPECT_EQ(Form->MMIB_VLine_->BoundsRect(), Bounds(621, 22, 1, 480));
-  EXPECT_EQ(Form->MMIB_VLine->BoundsRect(), Bounds(639, 0, 1, 480));
+}
 
+TEST_F(ArticleWindow, DrawsTheScrollerInTheSharedSettingsColours) {
+  ScrollerBorderColor = RGB(10, 20, 30);
+  ScrollerBodyColor = RGB(200, 210, 220);
+  Open(TallPage);
+  Settle();
+  vcltest::PaintAll();
   TVyrMMScroller* s = Form->MMSCRL_STApxGls;
-  EXPECT_EQ(s->BoundsRect(), Bounds(622, 22, 17, 457));
-  EXPECT_TRUE(s->ScrollType());
-  EXPECT_EQ(s->ColorBorder(), clWhite);
-  EXPECT_EQ(s->ColorBody(), clWhite);
-  EXPECT_EQ(s->PictureUpFileName(), Folder->Path() + "data/vup.bmp");
-  EXPECT_EQ(s->PictureBegFileName(), Folder->Path() + "data/vbeg.bmp");
-  EXPECT_EQ(s->PictureDownFileName(), Folder->Path() + "data/vdown.bmp");
-  EXPECT_EQ(Form->WBrowser_STApxGls->WebScroller(), s);
-
-  TSTDWebBrowser* view = Form->WBrowser_STApxGls;
-  EXPECT_EQ(view->BoundsRect(), Bounds(7, 32, 633, 440));
-  EXPECT_FALSE(view->Enabled());
-  EXPECT_EQ(view->ScalingFlags(), TScalingFlags{sfLeft | sfTop | sfWidth | sfHeight | sfFont});
-  // Until the article is written, the page stays hidden and the scroller off.
-  EXPECT_FALSE(view->BrowserVisible());
-  EXPECT_FALSE(s->Enabled());
+  ASSERT_TRUE(s->Enabled());
+  // Halfway down the track, below the thumb resting at the top.
+  const int middle = s->Height() / 2;
+  EXPECT_EQ(vcltest::PixelOf(s, 0, middle), RGB(10, 20, 30));
+  EXPECT_EQ(vcltest::PixelOf(s, s->Width() / 2, middle), RGB(200, 210, 220));
 }
 
 TEST_F(ArticleWindow, ShowsTheArticleOfElementOneWithItsTitleAndPicture) {
@@ -152,7 +192,7 @@ TEST_F(ArticleWindow, WithoutTheBlankPageWritesNothingAndStaysHidden) {
   ProgramFolder bare(ProgramFolder::WithoutBlankPage);
   AppDir = bare.Path();
   ClearArticleDatabaseReferences();
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   Open(Hydrogen);
   EXPECT_EQ(Form->Label_Caption->Caption(), std::string("Химический элемент. ") + HydrogenName);
   for (int i = 0; i < 10; ++i) Settle();
@@ -336,7 +376,7 @@ TEST_F(ArticleWindow, AFailingReadLeavesTheRecordsetClosed) {
     db->Close();
   }
   AppDir = broken.Path();
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   AppDir = Folder->Path();
   std::vector<std::vector<std::string>> errors;
   for (int i = 0; i < 2; ++i) {

@@ -19,7 +19,6 @@ TEST(Guid, ReadAndWrittenInBraces) {
   EXPECT_EQ(GUIDToString(g), "{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
   EXPECT_EQ(StringToGUID("{3f2bbc05-40df-11d2-9455-00104bc936ff}"), g);
   EXPECT_EQ(StringToGUID(GUIDToString(IUnknown::IID)), IUnknown::IID);
-  EXPECT_NE(IUnknown::IID, IDispatch::IID);
 }
 
 TEST(Guid, MalformedTextIsRefused) {
@@ -153,6 +152,10 @@ TEST(Factories, APlainComObjectNeedsItsFactoryAndCountsNoReferences) {
     EXPECT_FALSE(plain.RefCounted());
     EXPECT_EQ(plain.AddRef(), -1);
     EXPECT_EQ(plain.Release(), -1);
+    // Asked by interface id: what answers for IUnknown alone is no IDispatch.
+    IUnknown* asUnknown = static_cast<IUnknown*>(&plain);
+    EXPECT_TRUE(Supports<IUnknown>(asUnknown));
+    EXPECT_FALSE(Supports<IDispatch>(asUnknown));
   }
   EXPECT_EQ(ComServer().FactoryOfID(id), nullptr);
 }

@@ -65,7 +65,7 @@ TEST_F(ImageButton, TakesTheSizeOfOneSliceAndShowsEachStateFromItsSlice) {
                                                 s.PictureWidth, s.Height, kTag));
     EXPECT_EQ(b->Width(), s.ButtonWidth);
     EXPECT_EQ(b->Height(), s.Height);
-    for (int state : {1, 2, 3, 0}) {
+    for (int state : {ibsHover, ibsPressed, ibsDisabled, ibsNormal}) {
       b->SetButtonState(state);
       vcltest::PaintAll();
       const int first = state * s.ButtonWidth;
@@ -82,13 +82,13 @@ TEST_F(ImageButton, TakesTheSizeOfOneSliceAndShowsEachStateFromItsSlice) {
 
 TEST_F(ImageButton, MissingFileKeepsPictureAndSize) {
   TVyrMMImageButton* b = NewButton(WriteStrip("keep.bmp", 68, 17, kTag));
-  b->SetButtonState(1);
+  b->SetButtonState(ibsHover);
   const std::string missing = kittest::TempPath("no-such-picture.bmp");
   b->SetPictureFileName(missing);
   EXPECT_EQ(b->PictureFileName(), missing);
   EXPECT_EQ(b->Width(), 17);
   EXPECT_EQ(b->Height(), 17);
-  b->SetButtonState(2);
+  b->SetButtonState(ibsPressed);
   EXPECT_EQ(SliceShown(b), 2);
 }
 
@@ -118,13 +118,13 @@ TEST_F(ImageButton, UnreadableBitmapRaisesAndLeavesTheButtonAsItWas) {
        {Bad{"png-renamed.bmp", png}, Bad{"truncated.bmp", truncated}, Bad{"empty.bmp", ""}}) {
     SCOPED_TRACE(bad.Name);
     TVyrMMImageButton* b = NewButton(WriteStrip("good.bmp", 68, 17, kTag));
-    b->SetButtonState(1);
+    b->SetButtonState(ibsHover);
     const std::string path = kittest::TempPath(bad.Name);
     kittest::WriteBytes(path, bad.Bytes);
     EXPECT_THROW(b->SetPictureFileName(path), EInvalidGraphic);
     EXPECT_EQ(b->Width(), 17);
     EXPECT_EQ(b->Height(), 17);
-    b->SetButtonState(2);
+    b->SetButtonState(ibsPressed);
     EXPECT_EQ(SliceShown(b), 2);
     b->Free();
   }
@@ -135,7 +135,7 @@ TEST_F(ImageButton, WithoutPictureShowsADashedOutlineOverWhatWasThere) {
   vcltest::PaintAll();
   b->Canvas().Brush().Color = clWhite;
   b->Canvas().FillRect(Rect(0, 0, 20, 20));
-  b->SetButtonState(1);
+  b->SetButtonState(ibsHover);
   vcltest::PaintAll();
   int dash = 0, gap = 0;
   for (int x = 0; x < 20; ++x) (vcltest::PixelOf(b, x, 0) == clBlack ? dash : gap)++;
@@ -149,31 +149,31 @@ TEST_F(ImageButton, WithoutPictureShowsADashedOutlineOverWhatWasThere) {
 TEST_F(ImageButton, StateAboveThreeDisablesAndBelowZeroShowsNormal) {
   TVyrMMImageButton* b = NewButton(WriteStrip("clamp.bmp", 68, 17, kTag));
   b->SetButtonState(7);
-  EXPECT_EQ(b->ButtonState(), 3);
+  EXPECT_EQ(b->ButtonState(), ibsDisabled);
   EXPECT_FALSE(b->Enabled());
   EXPECT_EQ(SliceShown(b), 3);
 
   TVyrMMImageButton* c = NewButton(WriteStrip("clamp.bmp", 68, 17, kTag));
-  c->SetButtonState(1);
+  c->SetButtonState(ibsHover);
   c->SetButtonState(-2);
-  EXPECT_EQ(c->ButtonState(), 0);
+  EXPECT_EQ(c->ButtonState(), ibsNormal);
   EXPECT_TRUE(c->Enabled());
   EXPECT_EQ(SliceShown(c), 0);
 }
 
 TEST_F(ImageButton, WritingTheCurrentStateDoesNotRepaint) {
   TVyrMMImageButton* b = NewButton(WriteStrip("same.bmp", 68, 17, kTag));
-  b->SetButtonState(1);
+  b->SetButtonState(ibsHover);
   vcltest::PaintAll();
   const TColor paint = RGB(250, 0, 250);
   b->Canvas().Brush().Color = paint;
   b->Canvas().FillRect(Rect(0, 0, 17, 17));
 
-  b->SetButtonState(1);
+  b->SetButtonState(ibsHover);
   vcltest::PaintAll();
   EXPECT_EQ(vcltest::PixelOf(b, 5, 5), paint);
 
-  b->SetButtonState(2);
+  b->SetButtonState(ibsPressed);
   EXPECT_EQ(SliceShown(b), 2);
 }
 
@@ -194,7 +194,7 @@ enum class Act {
 
 struct Step {
   Act What;
-  int StateAfter;
+  TImageButtonState StateAfter;
 };
 
 struct TransitionCase {
@@ -212,50 +212,68 @@ TEST_F(ImageButton, PointerAndEnablingMoveBetweenStatesAndReportInOrder) {
   other->Show();
 
   const std::vector<TransitionCase> cases = {
-      {"hover", true, {{Act::In, 1}, {Act::Out, 0}}, {"enter", "leave"}},
+      {"hover", true, {{Act::In, ibsHover}, {Act::Out, ibsNormal}}, {"enter", "leave"}},
       {"window not active: no enter, but leave resets",
        true,
-       {{Act::OtherWindowActive, 0}, {Act::In, 0}, {Act::Out, 0}},
+       {{Act::OtherWindowActive, ibsNormal}, {Act::In, ibsNormal}, {Act::Out, ibsNormal}},
        {"leave"}},
       {"window active again",
        true,
-       {{Act::OtherWindowActive, 0},
-        {Act::In, 0},
-        {Act::ThisWindowActive, 0},
-        {Act::Out, 0},
-        {Act::In, 1}},
+       {{Act::OtherWindowActive, ibsNormal},
+        {Act::In, ibsNormal},
+        {Act::ThisWindowActive, ibsNormal},
+        {Act::Out, ibsNormal},
+        {Act::In, ibsHover}},
        {"leave", "enter"}},
       {"click",
        true,
-       {{Act::In, 1}, {Act::Press, 2}, {Act::Release, 0}},
+       {{Act::In, ibsHover}, {Act::Press, ibsPressed}, {Act::Release, ibsNormal}},
        {"enter", "down", "up", "click"}},
       {"release inside without click handler",
        false,
-       {{Act::In, 1}, {Act::Press, 2}, {Act::Release, 1}},
+       {{Act::In, ibsHover}, {Act::Press, ibsPressed}, {Act::Release, ibsHover}},
        {"enter", "down", "up"}},
       {"out and back while pressed",
        true,
-       {{Act::In, 1}, {Act::Press, 2}, {Act::Out, 0}, {Act::In, 2}, {Act::Release, 0}},
+       {{Act::In, ibsHover},
+        {Act::Press, ibsPressed},
+        {Act::Out, ibsNormal},
+        {Act::In, ibsPressed},
+        {Act::Release, ibsNormal}},
        {"enter", "down", "leave", "enter", "up", "click"}},
       {"release outside",
        true,
-       {{Act::In, 1}, {Act::Press, 2}, {Act::Out, 0}, {Act::Release, 0}},
+       {{Act::In, ibsHover},
+        {Act::Press, ibsPressed},
+        {Act::Out, ibsNormal},
+        {Act::Release, ibsNormal}},
        {"enter", "down", "leave", "up"}},
       {"right button ignored",
        true,
-       {{Act::In, 1}, {Act::RightPress, 1}, {Act::RightRelease, 1}},
+       {{Act::In, ibsHover}, {Act::RightPress, ibsHover}, {Act::RightRelease, ibsHover}},
        {"enter"}},
       {"disabled under the cursor, enabled under it",
        true,
-       {{Act::In, 1}, {Act::Disable, 3}, {Act::Out, 3}, {Act::In, 3}, {Act::Enable, 1}},
+       {{Act::In, ibsHover},
+        {Act::Disable, ibsDisabled},
+        {Act::Out, ibsDisabled},
+        {Act::In, ibsDisabled},
+        {Act::Enable, ibsHover}},
        {"enter"}},
       {"enabled away from the cursor",
        true,
-       {{Act::In, 1}, {Act::Disable, 3}, {Act::Out, 3}, {Act::Enable, 0}},
+       {{Act::In, ibsHover},
+        {Act::Disable, ibsDisabled},
+        {Act::Out, ibsDisabled},
+        {Act::Enable, ibsNormal}},
        {"enter"}},
       {"disabled takes no input",
        true,
-       {{Act::Disable, 3}, {Act::In, 3}, {Act::Press, 3}, {Act::Release, 3}, {Act::Out, 3}},
+       {{Act::Disable, ibsDisabled},
+        {Act::In, ibsDisabled},
+        {Act::Press, ibsDisabled},
+        {Act::Release, ibsDisabled},
+        {Act::Out, ibsDisabled}},
        {}},
   };
 
@@ -313,7 +331,7 @@ TEST_F(ImageButton, MovesReportButtonCoordinatesAlsoWhenCapturedOutside) {
   Log(b, true, true);
   vcltest::MoveTo(b, 3, 4);
   vcltest::MoveTo(b, 5, 6);
-  EXPECT_EQ(b->ButtonState(), 1);
+  EXPECT_EQ(b->ButtonState(), ibsHover);
   vcltest::Press();
   vcltest::MoveTo(Form, 200, 200);
   vcltest::Release();
@@ -330,10 +348,10 @@ TEST_F(ImageButton, OnNoFormActsAsInAnInactiveWindow) {
   b->SetPictureFileName(WriteStrip("noform.bmp", 68, 17, kTag));
   Log(b, true);
   b->Perform(CM_MOUSEENTER);
-  EXPECT_EQ(b->ButtonState(), 0);
-  b->SetButtonState(1);
+  EXPECT_EQ(b->ButtonState(), ibsNormal);
+  b->SetButtonState(ibsHover);
   b->Perform(CM_MOUSELEAVE);
-  EXPECT_EQ(b->ButtonState(), 0);
+  EXPECT_EQ(b->ButtonState(), ibsNormal);
   EXPECT_EQ(Events, std::vector<std::string>{"leave"});
   panel->Free();
 }

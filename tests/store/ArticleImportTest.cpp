@@ -101,7 +101,7 @@ using ArticleDatabase = StoreFolder;
 
 TEST_F(ArticleDatabase, OpensTheFolderDatabaseAndClosesIt) {
   MakeRows(1);
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   ASSERT_TRUE(ArticleConnection);
   EXPECT_TRUE(ArticleConnection->IsOpen());
   EXPECT_EQ(ArticleConnection->Properties("Data Source").Value(), FDir.Path() + "Pelorin.mdb");
@@ -115,7 +115,7 @@ TEST_F(ArticleDatabase, OpensTheFolderDatabaseAndClosesIt) {
 }
 
 TEST_F(ArticleDatabase, FailedOpenKeepsTheClosedConnectionAndNoRecordset) {
-  EXPECT_THROW(OpenArticleDatabase(), EOleException);
+  EXPECT_THROW(OpenArticleDatabase(AppDir), EOleException);
   EXPECT_FALSE(FileExists(File()));
   ASSERT_TRUE(ArticleConnection);
   EXPECT_FALSE(ArticleConnection->IsOpen());
@@ -145,13 +145,13 @@ TEST_F(ArticleDatabase, OnceTheKeyIsPreparedThePasswordIsGoneAndTheDatabaseStill
   MakeRows(26);
   auto run = [&]() -> const char* {
     const char* kept = std::getenv("PELORIN_DATABASE_PASSWORD");
-    PrepareArticleDatabaseKey();
+    PrepareArticleDatabaseKey(AppDir);
     if (std::getenv("PELORIN_DATABASE_PASSWORD")) return "the variable is still set";
     if (std::string(kept, password.size()) != std::string(password.size(), '\0'))
       return "the environment's copy of the password was not overwritten";
-    PrepareArticleDatabase();
+    PrepareArticleDatabase(AppDir);
     for (int open = 0; open < 2; ++open) {
-      OpenArticleDatabase();
+      OpenArticleDatabase(AppDir);
       ArticleRecordset->Open("SELECT * FROM Elements WHERE ElementID=26", ArticleConnection.get());
       if (ArticleRecordset->Fields("ElementHTMLSource").Value().AsString() != "old 26")
         return "the row read is not the stored one";
@@ -180,7 +180,7 @@ TEST_F(ArticleDatabase, WrongPasswordIsReportedByOpen) {
     MakeRows(1);
   }
   try {
-    OpenArticleDatabase();
+    OpenArticleDatabase(AppDir);
     FAIL();
   } catch (const EOleException& e) {
     EXPECT_THAT(e.Message(), HasSubstr("Недопустимый пароль"));
@@ -252,7 +252,7 @@ TEST_F(ArticleImport, AReadOnlyFolderReadsArticlesButRefusesTheImportInRussian) 
   const ReadOnlyRun run = InReadOnlyFolder(FDir.Path(), [&] {
     std::string report;
     try {
-      OpenArticleDatabase();
+      OpenArticleDatabase(AppDir);
       ArticleRecordset->Open("SELECT * FROM Elements WHERE ElementID=2", ArticleConnection.get());
       report = "read: " + ArticleRecordset->Fields("ElementHTMLSource").Value().AsString() + "\n";
       ArticleRecordset->Close();
@@ -300,7 +300,7 @@ TEST_F(ArticleImport, StoresQuotesAndMarkersExactly) {
   WriteArticle(FDir.Path(), 1, tricky);
   WriteArticle(FDir.Path(), 2, "a\nb");
   WriteArticle(FDir.Path(), 3, "");
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   std::vector<int> reported;
   ImportArticles(AppDir, [&](int Id) { reported.push_back(Id); });
   EXPECT_THAT(reported, ElementsAre(1, 2, 3));
@@ -322,7 +322,7 @@ TEST_F(ArticleImport, StoresQuotesAndMarkersExactly) {
 TEST_F(ArticleImport, MissingFileStopsAtItsRow) {
   MakeRows(6);
   for (int id : {1, 2, 3, 5, 6}) WriteArticle(FDir.Path(), id, "new " + std::to_string(id));
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   std::vector<int> reported;
   try {
     ImportArticles(AppDir, [&](int Id) { reported.push_back(Id); });
@@ -352,7 +352,7 @@ TEST_F(ArticleImport, NullElementIdIsAConversionError) {
         "INSERT INTO Elements VALUES(3, 'old', 'c')"});
   WriteArticle(FDir.Path(), 1, "one");
   WriteArticle(FDir.Path(), 3, "three");
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   EXPECT_THROW(ImportArticles(AppDir), EConvertError);
   EXPECT_FALSE(ArticleRecordset->IsOpen());
   CloseArticleDatabase();
@@ -371,7 +371,7 @@ TEST_F(ArticleImport, FailingUpdateStopsWithTheProvidersError) {
   MakeRows(3, {"CREATE TRIGGER refuse BEFORE UPDATE ON Elements WHEN NEW.ElementID = 2 "
                "BEGIN SELECT RAISE(ABORT, 'row 2 is read-only'); END"});
   for (int id = 1; id <= 3; ++id) WriteArticle(FDir.Path(), id, "new");
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   try {
     ImportArticles(AppDir);
     FAIL();
@@ -389,11 +389,11 @@ TEST_F(ArticleImport, FailingUpdateStopsWithTheProvidersError) {
 TEST_F(ArticleImport, RunningTwiceStoresTheSameValues) {
   MakeRows(4);
   for (int id = 1; id <= 4; ++id) WriteArticle(FDir.Path(), id, "<p>" + std::string(id * 5, 'x'));
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   ImportArticles(AppDir);
   CloseArticleDatabase();
   const auto first = Stored();
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   ImportArticles(AppDir);
   CloseArticleDatabase();
   EXPECT_EQ(Stored(), first);
@@ -403,7 +403,7 @@ TEST_F(ArticleImport, RunningTwiceStoresTheSameValues) {
 TEST_F(ArticleImport, FillsACreatedDatabaseOfAllElements) {
   PelorinDb::CreateArticleDatabase(File(), DatabasePassword());
   for (int id = 1; id <= 109; ++id) WriteArticle(FDir.Path(), id, "<h1>" + std::to_string(id));
-  OpenArticleDatabase();
+  OpenArticleDatabase(AppDir);
   int count = 0;
   ImportArticles(AppDir, [&](int) { ++count; });
   CloseArticleDatabase();

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   const std::string appDir = std::string(argv[1]) + "/";
   const std::string page = argv[2];
   vcltest::Start();
+  OleInitialize();
   VyrMMBaseControlInitialize();
   IEDocHostUIHandlerInitialize();
 
@@ -105,5 +106,6 @@ int main(int argc, char** argv) {
   form->Free();
   IEDocHostUIHandlerFinalize();
   VyrMMBaseControlFinalize();
+  OleUninitialize();
   return status;
 }

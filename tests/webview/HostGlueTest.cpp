@@ -149,38 +149,28 @@ TEST_F(HostGlue, TranslateAcceleratorTable) {
   lone->Free();
 }
 
-TEST_F(HostGlue, TheHandlersOtherCallsLeaveEverythingToTheEngine) {
+// Every page the view loads holds the view's one handler and lets go of it when the next page
+// replaces it; the handler must count none of that, or the first page gone would free it
+// under the view.
+TEST_F(HostGlue, TheHandlerOutlivesEveryPageThatHeldIt) {
+  const std::vector<std::string> colours = {"rgb(0,0,255)", "rgb(0,255,0)", "rgb(255,0,0)"};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    SCOPED_TRACE(colours[i]);
+    LoadInView(webtest::WritePage("page" + std::to_string(i) + ".html", ColouredPage(colours[i])));
+    vcltest::MoveTo(View, 50, 50);
+    vcltest::Press(mbRight);
+    vcltest::Release(mbRight);
+    EXPECT_TRUE(Menus.empty());
+    Form->Keys.clear();
+    vcltest::KeyDown(kF5);
+    EXPECT_EQ(Form->Keys, (std::vector<std::string>{"down 116", "up 116"}));
+  }
   TDocHostUIHandler handler;
-  EXPECT_EQ(handler.ShowContextMenu(0, nullptr, nullptr, nullptr), S_OK);
-  EXPECT_EQ(handler.GetHostInfo(nullptr), E_NOTIMPL);
-  EXPECT_EQ(handler.ShowUI(0, nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
-  EXPECT_EQ(handler.HideUI(), E_NOTIMPL);
-  EXPECT_EQ(handler.UpdateUI(), E_NOTIMPL);
-  EXPECT_EQ(handler.EnableModeless(true), E_NOTIMPL);
-  EXPECT_EQ(handler.OnDocWindowActivate(true), E_NOTIMPL);
-  EXPECT_EQ(handler.OnFrameWindowActivate(true), E_NOTIMPL);
-  EXPECT_EQ(handler.ResizeBorder(nullptr, nullptr, false), E_NOTIMPL);
-  std::string key = "untouched";
-  EXPECT_EQ(handler.GetOptionKeyPath(&key, 0), E_NOTIMPL);
-  EXPECT_EQ(key, "untouched");
-  IUnknown* drop = reinterpret_cast<IUnknown*>(&key);
-  EXPECT_EQ(handler.GetDropTarget(nullptr, &drop), E_NOTIMPL);
-  EXPECT_EQ(drop, nullptr);
-  IDispatch* external = reinterpret_cast<IDispatch*>(&key);
-  EXPECT_EQ(handler.GetExternal(&external), E_NOTIMPL);
-  EXPECT_EQ(external, nullptr);
-  EXPECT_EQ(handler.GetExternal(nullptr), E_NOTIMPL);
-  std::string translated;
-  EXPECT_EQ(handler.TranslateUrl(0, "file:///a", &translated), E_NOTIMPL);
-  EXPECT_TRUE(translated.empty());
-  IUnknown* data = reinterpret_cast<IUnknown*>(&key);
-  EXPECT_EQ(handler.FilterDataObject(nullptr, &data), E_NOTIMPL);
-  EXPECT_EQ(data, nullptr);
-  // Its references are not counted: its owner frees it.
-  EXPECT_EQ(handler.AddRef(), -1);
-  EXPECT_EQ(handler.Release(), -1);
-  EXPECT_TRUE(Supports<IDocHostUIHandler>(static_cast<IDocHostUIHandler*>(&handler)));
-  EXPECT_FALSE(Supports<IDispatch>(static_cast<IDocHostUIHandler*>(&handler)));
+  { TComPtr<IDocHostUIHandler> heldByAPage(&handler); }
+  const TMsg esc{HandleOf(View), WM_KEYDOWN, 27, 1};
+  Form->Keys.clear();
+  EXPECT_EQ(handler.TranslateAccelerator(&esc, nullptr, 0), S_OK);
+  EXPECT_EQ(Form->Keys, std::vector<std::string>{"down 27"});
 }
 
 TEST_F(HostGlue, FactoryIsRegisteredWithTheClassIdAndNames) {

@@ -19,15 +19,15 @@ struct LightLook {
   int shift;  // a pressed button's mark moves down by a pixel
 };
 
-LightLook ScrollerLook(ButtonState state) {
+LightLook ScrollerLook(TImageButtonState state) {
   switch (state) {
-    case kNormal:
+    case ibsNormal:
       return {{248, 250, 246}, {224, 235, 225}, Mix(kGreen, kWhite, 0.45), kGreen, 0};
-    case kHover:
+    case ibsHover:
       return {{236, 247, 239}, {198, 228, 206}, kGreen, {0, 122, 52}, 0};
-    case kPressed:
+    case ibsPressed:
       return {{0, 74, 31}, {0, 98, 42}, kGreenDeep, kWhite, 1};
-    case kDisabled:
+    case ibsDisabled:
       break;
   }
   return {{244, 244, 242}, {236, 236, 233}, {206, 206, 201}, {188, 188, 184}, 0};
@@ -66,17 +66,17 @@ void Triangle(QPainter& p, int centreX, int top, bool up, const QColor& colour) 
 }  // namespace
 
 QImage CloseStrip() {
-  return MakeStrip(kCloseSlice, StripGround, [](QPainter& p, ButtonState s) {
+  return MakeStrip(kCloseSlice, StripGround, [](QPainter& p, TImageButtonState s) {
     const QColor strip = TitleStripColour(kCloseTop + 7);
     QColor fill = Mix(strip, kWhite, 0.14), outline = Mix(strip, kWhite, 0.38);
     QColor cross(232, 242, 234);
     double shift = 0;
-    if (s == kHover) {
+    if (s == ibsHover) {
       fill = QColor(46, 148, 88), outline = QColor(150, 210, 170), cross = kWhite;
-    } else if (s == kPressed) {
+    } else if (s == ibsPressed) {
       fill = QColor(0, 38, 15), outline = QColor(0, 26, 10), cross = QColor(196, 214, 202);
       shift = 1;
-    } else if (s == kDisabled) {
+    } else if (s == ibsDisabled) {
       fill = QColor(112, 122, 116), outline = QColor(140, 148, 143), cross = QColor(168, 174, 170);
     }
     const QRect box(0, 0, kCloseSlice.width(), kCloseSlice.height());
@@ -91,37 +91,38 @@ QImage CloseStrip() {
 }
 
 QImage FamilyStrip(const FamilyColours& family) {
-  return MakeStrip(mainwin::kFamilyButton, CreamGround, [&family](QPainter& p, ButtonState s) {
-    const QRect box(QPoint(), mainwin::kFamilyButton);
-    QBrush fill;
-    QColor outline, letter;
-    int shift = 0;
-    switch (s) {
-      case kNormal:
-        fill = Vertical(box, Mix(family.ink, kWhite, 0.22), family.ink);
-        outline = Mix(family.ink, Qt::black, 0.3), letter = kWhite;
-        break;
-      case kHover:  // the look of the family's cells while it is highlighted
-        fill = family.tint, outline = family.ink, letter = family.ink;
-        break;
-      case kPressed:
-        fill = Vertical(box, Mix(family.ink, Qt::black, 0.4), Mix(family.ink, Qt::black, 0.15));
-        outline = Mix(family.ink, Qt::black, 0.5), letter = kWhite;
-        shift = 1;
-        break;
-      case kDisabled:
-        fill = QColor(224, 223, 219), outline = QColor(186, 185, 180),
-        letter = QColor(164, 163, 158);
-        break;
-    }
-    RoundedBox(p, box, 3, fill, outline);
-    Text(p, box.translated(0, shift - 1), Qt::AlignCenter, QString(QChar(family.letter)),
-         UiFont(13, true), letter);
-  });
+  return MakeStrip(
+      mainwin::kFamilyButton, CreamGround, [&family](QPainter& p, TImageButtonState s) {
+        const QRect box(QPoint(), mainwin::kFamilyButton);
+        QBrush fill;
+        QColor outline, letter;
+        int shift = 0;
+        switch (s) {
+          case ibsNormal:
+            fill = Vertical(box, Mix(family.ink, kWhite, 0.22), family.ink);
+            outline = Mix(family.ink, Qt::black, 0.3), letter = kWhite;
+            break;
+          case ibsHover:  // the look of the family's cells while it is highlighted
+            fill = family.tint, outline = family.ink, letter = family.ink;
+            break;
+          case ibsPressed:
+            fill = Vertical(box, Mix(family.ink, Qt::black, 0.4), Mix(family.ink, Qt::black, 0.15));
+            outline = Mix(family.ink, Qt::black, 0.5), letter = kWhite;
+            shift = 1;
+            break;
+          case ibsDisabled:
+            fill = QColor(224, 223, 219), outline = QColor(186, 185, 180),
+            letter = QColor(164, 163, 158);
+            break;
+        }
+        RoundedBox(p, box, 3, fill, outline);
+        Text(p, box.translated(0, shift - 1), Qt::AlignCenter, QString(QChar(family.letter)),
+             UiFont(13, true), letter);
+      });
 }
 
 QImage ArrowStrip(bool up) {
-  return MakeStrip(kArrowSlice, WhiteGround, [up](QPainter& p, ButtonState s) {
+  return MakeStrip(kArrowSlice, WhiteGround, [up](QPainter& p, TImageButtonState s) {
     const LightLook look = ScrollerLook(s);
     const QRect box(1, 1, kArrowSlice.width() - 2, kArrowSlice.height() - 2);
     RoundedBox(p, box, 3, Vertical(box, look.top, look.bottom), look.outline);
@@ -130,12 +131,12 @@ QImage ArrowStrip(bool up) {
 }
 
 QImage ThumbStrip() {
-  return MakeStrip(kThumbSlice, WhiteGround, [](QPainter& p, ButtonState s) {
+  return MakeStrip(kThumbSlice, WhiteGround, [](QPainter& p, TImageButtonState s) {
     const LightLook look = ScrollerLook(s);
     const QRect box(1, 1, kThumbSlice.width() - 2, kThumbSlice.height() - 2);
     RoundedBox(p, box, 3, Vertical(box, look.top, look.bottom), look.outline);
     // Grip: three engraved lines, each a dark line over a light one.
-    const QColor light = s == kPressed ? QColor(40, 130, 76) : kWhite;
+    const QColor light = s == ibsPressed ? QColor(40, 130, 76) : kWhite;
     for (int y : {11, 14, 17}) {
       HLine(p, 5, 11, y + look.shift, look.mark);
       HLine(p, 5, 11, y + 1 + look.shift, light);
@@ -146,13 +147,13 @@ QImage ThumbStrip() {
 QImage RuleStrip(bool throughTitleStrip) {
   const QSize slice(1, articlewin::kRuleHeight);
   auto ground = [](QPainter& p, QSize size) { p.fillRect(QRect(QPoint(), size), kGreen); };
-  return MakeStrip(slice, ground, [throughTitleStrip](QPainter& p, ButtonState s) {
+  return MakeStrip(slice, ground, [throughTitleStrip](QPainter& p, TImageButtonState s) {
     // Never shown: the rules are disabled buttons. Kept distinct so an enabled rule would
     // still give visible feedback.
     static const QColor kShades[kStateCount] = {Mix(kGreen, kWhite, 0.3), Mix(kGreen, kWhite, 0.5),
                                                 kGreenDeep, kGreen};
     VLine(p, 0, 0, articlewin::kRuleHeight - 1, kShades[s]);
-    if (s == kDisabled && throughTitleStrip)
+    if (s == ibsDisabled && throughTitleStrip)
       for (int y = 0; y < kStripHeight; ++y) p.fillRect(0, y, 1, 1, TitleStripColour(y));
   });
 }

@@ -108,7 +108,7 @@ QImage MakeStrip(QSize slice, const std::function<void(QPainter&, QSize)>& groun
     QPainter p;
     BeginPainter(p, one);
     ground(p, slice);
-    drawSlice(p, static_cast<ButtonState>(s));
+    drawSlice(p, static_cast<TImageButtonState>(s));
     p.end();
     QPainter out(&strip);
     out.drawImage(s * slice.width(), 0, one);

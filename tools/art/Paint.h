@@ -11,11 +11,12 @@
 #include <QRect>
 #include <QString>
 
+#include "controls/ImageButtonState.h"
+
 namespace art {
 
-// The four pictures of a button strip, left to right.
-enum ButtonState { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };
-inline constexpr int kStateCount = 4;
+// The four pictures of a button strip, left to right, in the order of the button's states.
+inline constexpr int kStateCount = ibsDisabled + 1;
 
 QFont UiFont(int pixelSize, bool bold = false);
 
@@ -46,7 +47,7 @@ void TitleStrip(QPainter& p, int width);
 QColor TitleStripColour(int y);
 
 // Four slices side by side, each drawn by drawSlice in its own coordinates over ground.
-using SlicePainter = std::function<void(QPainter&, ButtonState)>;
+using SlicePainter = std::function<void(QPainter&, TImageButtonState)>;
 QImage MakeStrip(QSize slice, const std::function<void(QPainter&, QSize)>& ground,
                  const SlicePainter& drawSlice);
 

@@ -120,7 +120,7 @@ QImage MainPreview(int litFamily) {
   QPainter p;
   BeginPainter(p, image);
   WhiteLabel(p, kCaption, QStringLiteral(u"ПЕЛОРИН"), Qt::AlignHCenter);
-  p.drawImage(kClose.topLeft(), Slice(CloseStrip(), kNormal));
+  p.drawImage(kClose.topLeft(), Slice(CloseStrip(), ibsNormal));
   for (const Place& place : CellPlaces())
     MockCell(p, place, litFamily ? FamilyOf(place.number) == litFamily : place.number == 1);
   if (!litFamily) {
@@ -131,7 +131,7 @@ QImage MainPreview(int litFamily) {
   }
   for (int f = 1; f <= 4; ++f) {
     const QImage strip = FamilyStrip(Family(f));
-    p.drawImage(kFamilyButtons[f - 1], Slice(strip, f == litFamily ? kHover : kNormal));
+    p.drawImage(kFamilyButtons[f - 1], Slice(strip, f == litFamily ? ibsHover : ibsNormal));
   }
   p.end();
   return image;
@@ -143,7 +143,7 @@ QImage ArticlePreview() {
   QPainter p;
   BeginPainter(p, image);
   WhiteLabel(p, kCaption, QStringLiteral(u"Химический элемент. Водород"));
-  p.drawImage(kClose.topLeft(), Slice(CloseStrip(), kNormal));
+  p.drawImage(kClose.topLeft(), Slice(CloseStrip(), ibsNormal));
   p.fillRect(kView, kWhite);
   const QRect text = kView.adjusted(12, 10, -40, -10);
   Text(p, text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(u"Водород"), UiFont(22, true), kGreen);
@@ -155,13 +155,13 @@ QImage ArticlePreview() {
        UiFont(14), QColor(30, 30, 30));
   // The scroller: the track is drawn by the program in white, the buttons come from strips.
   p.fillRect(kScroller, kWhite);
-  const QImage down = Slice(ArrowStrip(false), kNormal);
-  p.drawImage(kScroller.topLeft(), Slice(ArrowStrip(true), kNormal));
+  const QImage down = Slice(ArrowStrip(false), ibsNormal);
+  p.drawImage(kScroller.topLeft(), Slice(ArrowStrip(true), ibsNormal));
   p.drawImage(kScroller.left(), kScroller.bottom() + 1 - down.height(), down);
   p.drawImage(kScroller.left(), kScroller.top() + kArrowSlice.height() + 60,
-              Slice(ThumbStrip(), kNormal));
-  p.drawImage(kInnerRule, Slice(RuleStrip(false), kDisabled));
-  p.drawImage(kOuterRule, Slice(RuleStrip(true), kDisabled));
+              Slice(ThumbStrip(), ibsNormal));
+  p.drawImage(kInnerRule, Slice(RuleStrip(false), ibsDisabled));
+  p.drawImage(kOuterRule, Slice(RuleStrip(true), ibsDisabled));
   p.end();
   return image;
 }

@@ -262,7 +262,7 @@ std::string Countries(const std::vector<std::string>& names) {
 
 std::string PictureHtml(const ArticlePicture& p, const std::string& alt, const std::string& caption,
                         const char* cls) {
-  return std::string("<div class=\"") + cls + "\"><img src=\"" + kImageFolderMarker +
+  return std::string("<div class=\"") + cls + "\"><img src=\"" + ImageFolderMarker +
          EscapeHtml(p.FileName) + "\" width=\"" + std::to_string(p.Width) + "\" height=\"" +
          std::to_string(p.Height) + "\" alt=\"" + alt + "\">\n<div class=\"caption\">" + caption +
          "</div></div>\n";

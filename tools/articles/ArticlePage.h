@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "elements/VyrPTMConst.h"
+#include "store/ImageFolderMarker.h"
 #include "tools/articles/BodrCrystals.h"
 #include "tools/articles/BodrElements.h"
 #include "tools/articles/BodrIsotopes.h"
@@ -31,8 +32,6 @@ struct ArticleFacts {
   std::string NameOrigin;              // HTML; empty where the data says nothing
   std::vector<std::string> Countries;  // where it was discovered, in Russian
 };
-
-inline constexpr const char* kImageFolderMarker = "#[PathElementIMG]";
 
 // Joins the element table with the element data, and with the isotopes and crystal structures
 // where given, and leaves out what the data gets wrong (a configuration that does not hold the

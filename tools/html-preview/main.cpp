@@ -21,6 +21,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebRender.h"
+#include "store/ImageFolderMarker.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool RenderOne(const QString& Page, const std::string& ImageDir, int W, int H, c
     return false;
   }
   std::string html = DecodePage(bytes);
-  if (!ImageDir.empty()) html = ReplaceAll(html, "#[PathElementIMG]", ImageDir);
+  if (!ImageDir.empty()) html = ReplaceAll(html, ImageFolderMarker, ImageDir);
   const std::string url = FileURLOfPath(QFileInfo(Page).absoluteFilePath().toStdString());
   std::string error;
   if (!RenderHTMLToPNG(html, url, W, H, Out.toStdString(), &error)) {

@@ -9,7 +9,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/AppSettings.h"
 #include "elements/VyrPTMConst.h"
 #include "platform/vcl/SysUtils.h"
 #include "store/ArticleDatabase.h"
@@ -55,7 +54,7 @@ constexpr const char* Usage = R"(Использование: pelorin-db КОМА
 ошибке в вызове.
 )";
 
-// The folder as an absolute path ending with "/", as AppDir is.
+// The folder as an absolute path ending with "/", the form the store takes a folder in.
 std::string FolderArgument(const char* Arg) {
   const std::string given = Arg ? Arg : ".";
   struct stat st {};
@@ -114,12 +113,11 @@ int Create(const std::string& Folder) {
 }
 
 int Import(const std::string& Folder) {
-  AppDir = Folder;
-  OpenArticleDatabase();
+  OpenArticleDatabase(Folder);
   int stored = 0, warnings = 0;
   try {
     ImportArticles(
-        AppDir,
+        Folder,
         [&](int Id) {
           ++stored;
           std::cout << "сохранена статья " << Id << " (" << ArticleSourceName(Id) << ")\n";
