@@ -10,6 +10,8 @@
 #
 # Usage: errorbox_test.sh PELORIN_EXECUTABLE [SCREENSHOT_FOLDER]
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 exe="$(readlink -f "$1")"
 appdir="$(dirname "$exe")"
 
@@ -28,6 +30,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,12 +58,10 @@ xvfb="" wm=""
 new_display() {  # with-wm|no-wm
   [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; wm=""; }
   [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null \
-    2>"$work/xvfb.log" &
-  xvfb=$!; pids+=($xvfb)
-  until_true 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  e2e_release_displays
+  e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
+  xvfb=$e2e_xvfb_pid; pids+=($xvfb)
+  export DISPLAY="$e2e_display"
   if [ "$1" = with-wm ]; then
     openbox >/dev/null 2>&1 & wm=$!; pids+=($wm)
     until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||

@@ -4,6 +4,8 @@
 # a running copy that is stopped, and per display), and the end of the program when its window
 # is closed. Every wait is for a condition, with a generous bound; nothing is timed.
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 exe="$(readlink -f "$1")"
 
 # The single-instance claim is an abstract socket, which a network namespace of its own keeps
@@ -22,6 +24,7 @@ cleanup() {
   [ -n "$stopped" ] && kill -CONT "$stopped" 2>/dev/null || true
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,13 +41,12 @@ until_true() {
   return 1
 }
 
-# A display of our own: Xvfb picks a free number and tells it once it listens.
+# A display of our own, answering before anything else starts on it.
 started_display=""
-start_display() {  # name of the file to keep the display in; sets started_display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$1" >/dev/null 2>"$work/$1.log" &
-  pids+=($!)
-  until_true 10 test -s "$work/$1" || fail "Xvfb did not start: $(cat "$work/$1.log")"
-  started_display=":$(head -n1 "$work/$1")"
+start_display() {  # name of the display's log; sets started_display
+  e2e_start_xvfb "$work/$1.log" 1280x1024x24 || fail "Xvfb did not start"
+  pids+=("$e2e_xvfb_pid")
+  started_display="$e2e_display"
 }
 start_display display1
 first_display="$started_display"
