@@ -35,7 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; e2e_show_logs "$work"; exit 1; }
 passed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
@@ -63,7 +63,7 @@ new_display() {  # with-wm|no-wm
   xvfb=$e2e_xvfb_pid; pids+=($xvfb)
   export DISPLAY="$e2e_display"
   if [ "$1" = with-wm ]; then
-    openbox >/dev/null 2>&1 & wm=$!; pids+=($wm)
+    openbox >>"$work/openbox.log" 2>&1 & wm=$!; pids+=($wm)
     until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
       fail "openbox did not start"
   fi
@@ -119,7 +119,7 @@ ok "the broken picture's error box is drawn, the window waits for it"
 
 # The user, seeing nothing else, starts the program again: the start ends, and the box stays
 # in front of a window that still waits.
-"$program" >/dev/null 2>&1 & again=$!
+"$program" >"$work/again.log" 2>&1 & again=$!
 until_true 20 ended "$again" || fail "the second start did not end"
 alive "$pelorin" || fail "the program ended"
 has_main && { above "$box" "$(main_window)" || fail "the main window covers the error box"; }

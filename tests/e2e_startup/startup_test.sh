@@ -29,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; e2e_show_logs "$work"; exit 1; }
 passed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 export XDG_RUNTIME_DIR="$work/run"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -52,7 +52,7 @@ start_display display1
 first_display="$started_display"
 export DISPLAY="$first_display"
 
-openbox >/dev/null 2>&1 & pids+=($!)
+openbox >"$work/openbox.log" 2>&1 & pids+=($!)
 until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
   fail "openbox did not start"
 
@@ -112,7 +112,7 @@ one_window || fail "$(window_count) windows after starts against a stopped copy"
 ok "12 starts against a stopped copy all ended without a window"
 
 # The copy that was stopped serves again.
-"$exe" 2>/dev/null & again=$!
+"$exe" 2>"$work/again.log" & again=$!
 wait_end "$again" 20 "a start after the copy went on" || fail "a start after the copy went on failed"
 one_window || fail "a second window appeared after the copy went on"
 ok "after it goes on, the copy answers a start again"
@@ -125,7 +125,7 @@ on_second() { [ "$(DISPLAY="$second_display" window_count)" -eq 1 ]; }
 until_true 10 on_second || fail "no window on the second display: $(cat "$work/other.log")"
 alive "$first" || fail "the first copy ended"
 one_window || fail "the start on the second display opened a window on the first"
-DISPLAY="$second_display" "$exe" 2>/dev/null & other2=$!
+DISPLAY="$second_display" "$exe" 2>"$work/other2.log" & other2=$!
 wait_end "$other2" 20 "a second start on the second display" || fail "it failed"
 on_second || fail "a second start on the second display opened another window"
 ok "each display has its own copy; a second start on either finds the one there"
@@ -139,8 +139,8 @@ wait_end "$first" 10 "the program whose window was closed" || true
 ok "closing the window ended the program"
 
 # Two starts in the same instant: exactly one runs.
-"$exe" 2>/dev/null & a=$!; pids+=($a)
-"$exe" 2>/dev/null & b=$!; pids+=($b)
+"$exe" 2>"$work/a.log" & a=$!; pids+=($a)
+"$exe" 2>"$work/b.log" & b=$!; pids+=($b)
 until_true 10 one_window || fail "no window after simultaneous starts"
 one_ended() { ended "$a" || ended "$b"; }
 until_true 20 one_ended || fail "both simultaneous starts still run"

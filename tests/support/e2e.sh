@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # its variables are read by the scripts that source it
 # What the end-to-end test scripts share, sourced by each of them: an X server of their own on
-# a display number no other X server on the machine uses.
+# a display number no other X server on the machine uses, and the logs of a test that failed.
 #
 # Why the number is chosen here and not by Xvfb's -displayfd alone: -displayfd takes the lowest
 # number whose sockets it can bind and makes no lock file. In a network namespace of its own,
@@ -80,4 +80,17 @@ e2e_start_xvfb() {  # LOG WIDTHxHEIGHTxDEPTH
   done
   echo "no free display number from $first on: $(tail -n 20 "$log")" >&2
   return 1
+}
+
+# Prints the end of every log in FOLDER (the programs' output, Xvfb's, the window manager's),
+# once, for a test that failed.
+e2e_show_logs() {  # FOLDER
+  local f
+  [ -e "$1/.logs-shown" ] && return 0
+  : >"$1/.logs-shown" 2>/dev/null || true
+  for f in "$1"/*.log "$1"/*.err; do
+    [ -s "$f" ] || continue
+    echo "---- $(basename "$f") (its last 100 lines) ----"
+    tail -n 100 "$f"
+  done >&2
 }
