@@ -9,6 +9,8 @@
 #
 # Usage: article_test.sh PELORIN_EXECUTABLE bare|wm [SCREENSHOT_FOLDER] [REPEATS]
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 
 # The single-instance claim is an abstract socket, and so is the X server's nearest way in: a
 # network namespace of its own, for the X server and the program alike, keeps both apart from
@@ -30,11 +32,12 @@ pelorin="" xvfb="" wm=""
 cleanup() {
   for p in "$pelorin" "$wm" "$xvfb"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
   for p in "$pelorin" "$wm" "$xvfb"; do [ -n "$p" ] && wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() { echo "FAIL ($mode): $*" >&2; exit 1; }
+fail() { echo "FAIL ($mode): $*" >&2; e2e_show_logs "$work"; exit 1; }
 passed=0
 ok() { echo "ok ($mode): $*"; passed=$((passed + 1)); }
 
@@ -48,12 +51,10 @@ mkdir -p "$appdir"
 cp -r "$source_dir/Pelorin" "$source_dir/data" "$source_dir/elem" "$source_dir/Blank.html" \
   "$source_dir/Pelorin.mdb" "$appdir/"
 
-# A display of our own: Xvfb picks a free number and tells it once it listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of our own, answering before the window manager and the program start.
+e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
+xvfb=$e2e_xvfb_pid
+export DISPLAY="$e2e_display"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"

@@ -10,6 +10,8 @@
 #
 # Usage: errorbox_test.sh PELORIN_EXECUTABLE [SCREENSHOT_FOLDER]
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 exe="$(readlink -f "$1")"
 appdir="$(dirname "$exe")"
 
@@ -28,11 +30,12 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; e2e_show_logs "$work"; exit 1; }
 passed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
@@ -55,14 +58,12 @@ xvfb="" wm=""
 new_display() {  # with-wm|no-wm
   [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; wm=""; }
   [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null \
-    2>"$work/xvfb.log" &
-  xvfb=$!; pids+=($xvfb)
-  until_true 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  e2e_release_displays
+  e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
+  xvfb=$e2e_xvfb_pid; pids+=($xvfb)
+  export DISPLAY="$e2e_display"
   if [ "$1" = with-wm ]; then
-    openbox >/dev/null 2>&1 & wm=$!; pids+=($wm)
+    openbox >>"$work/openbox.log" 2>&1 & wm=$!; pids+=($wm)
     until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
       fail "openbox did not start"
   fi
@@ -118,7 +119,7 @@ ok "the broken picture's error box is drawn, the window waits for it"
 
 # The user, seeing nothing else, starts the program again: the start ends, and the box stays
 # in front of a window that still waits.
-"$program" >/dev/null 2>&1 & again=$!
+"$program" >"$work/again.log" 2>&1 & again=$!
 until_true 20 ended "$again" || fail "the second start did not end"
 alive "$pelorin" || fail "the program ended"
 has_main && { above "$box" "$(main_window)" || fail "the main window covers the error box"; }

@@ -6,6 +6,8 @@
 #
 # Usage: mainwindow_test.sh PELORIN_EXECUTABLE [SCREENSHOT_FOLDER]
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 
 # The single-instance claim is an abstract socket, and so is the X server's nearest way in: a
 # network namespace of its own, for the X server and the program alike, keeps both apart from
@@ -28,11 +30,12 @@ cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   [ -n "$pelorin" ] && wait "$pelorin" 2>/dev/null || true
   [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null || true
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; e2e_show_logs "$work"; exit 1; }
 passed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 
@@ -40,12 +43,10 @@ for f in data/ptm_fon.bmp data/close.bmp data/green.bmp Pelorin.mdb; do
   [ -e "$appdir/$f" ] || fail "$appdir/$f is missing: build the targets pelorin_art and pelorin_data"
 done
 
-# A display of our own: Xvfb picks a free number and tells it once it listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of our own, answering before the program starts.
+e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
+xvfb=$e2e_xvfb_pid
+export DISPLAY="$e2e_display"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"

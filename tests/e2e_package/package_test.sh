@@ -8,6 +8,8 @@
 #
 # Usage: package_test.sh BUILD_DIR [ARTEFACT_FOLDER]
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 build="$(readlink -f "$1")"
 work="$(mktemp -d)"
 keep="${2:-$work/kept}"
@@ -20,12 +22,13 @@ cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   [ -n "$pelorin" ] && wait "$pelorin" 2>/dev/null || true
   [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null || true
+  e2e_release_displays
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; e2e_show_logs "$work"; exit 1; }
 passed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 
@@ -145,11 +148,9 @@ if [ "$ro_mode" != none ]; then
   ok "an import into the read-only folder ($ro_mode) is refused in Russian: $(head -c 120 "$work/import.err")…"
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
+xvfb=$e2e_xvfb_pid
+export DISPLAY="$e2e_display"
 # A UTF-8 locale: with one that is not installed, Qt writes the title into WM_NAME as Latin-1.
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 export XDG_RUNTIME_DIR="$work/run"

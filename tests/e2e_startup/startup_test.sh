@@ -4,6 +4,8 @@
 # a running copy that is stopped, and per display), and the end of the program when its window
 # is closed. Every wait is for a condition, with a generous bound; nothing is timed.
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 exe="$(readlink -f "$1")"
 
 # The single-instance claim is an abstract socket, which a network namespace of its own keeps
@@ -22,11 +24,12 @@ cleanup() {
   [ -n "$stopped" ] && kill -CONT "$stopped" 2>/dev/null || true
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; e2e_show_logs "$work"; exit 1; }
 passed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
 export XDG_RUNTIME_DIR="$work/run"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -38,19 +41,18 @@ until_true() {
   return 1
 }
 
-# A display of our own: Xvfb picks a free number and tells it once it listens.
+# A display of our own, answering before anything else starts on it.
 started_display=""
-start_display() {  # name of the file to keep the display in; sets started_display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$1" >/dev/null 2>"$work/$1.log" &
-  pids+=($!)
-  until_true 10 test -s "$work/$1" || fail "Xvfb did not start: $(cat "$work/$1.log")"
-  started_display=":$(head -n1 "$work/$1")"
+start_display() {  # name of the display's log; sets started_display
+  e2e_start_xvfb "$work/$1.log" 1280x1024x24 || fail "Xvfb did not start"
+  pids+=("$e2e_xvfb_pid")
+  started_display="$e2e_display"
 }
 start_display display1
 first_display="$started_display"
 export DISPLAY="$first_display"
 
-openbox >/dev/null 2>&1 & pids+=($!)
+openbox >"$work/openbox.log" 2>&1 & pids+=($!)
 until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
   fail "openbox did not start"
 
@@ -110,7 +112,7 @@ one_window || fail "$(window_count) windows after starts against a stopped copy"
 ok "12 starts against a stopped copy all ended without a window"
 
 # The copy that was stopped serves again.
-"$exe" 2>/dev/null & again=$!
+"$exe" 2>"$work/again.log" & again=$!
 wait_end "$again" 20 "a start after the copy went on" || fail "a start after the copy went on failed"
 one_window || fail "a second window appeared after the copy went on"
 ok "after it goes on, the copy answers a start again"
@@ -123,7 +125,7 @@ on_second() { [ "$(DISPLAY="$second_display" window_count)" -eq 1 ]; }
 until_true 10 on_second || fail "no window on the second display: $(cat "$work/other.log")"
 alive "$first" || fail "the first copy ended"
 one_window || fail "the start on the second display opened a window on the first"
-DISPLAY="$second_display" "$exe" 2>/dev/null & other2=$!
+DISPLAY="$second_display" "$exe" 2>"$work/other2.log" & other2=$!
 wait_end "$other2" 20 "a second start on the second display" || fail "it failed"
 on_second || fail "a second start on the second display opened another window"
 ok "each display has its own copy; a second start on either finds the one there"
@@ -137,8 +139,8 @@ wait_end "$first" 10 "the program whose window was closed" || true
 ok "closing the window ended the program"
 
 # Two starts in the same instant: exactly one runs.
-"$exe" 2>/dev/null & a=$!; pids+=($a)
-"$exe" 2>/dev/null & b=$!; pids+=($b)
+"$exe" 2>"$work/a.log" & a=$!; pids+=($a)
+"$exe" 2>"$work/b.log" & b=$!; pids+=($b)
 until_true 10 one_window || fail "no window after simultaneous starts"
 one_ended() { ended "$a" || ended "$b"; }
 until_true 20 one_ended || fail "both simultaneous starts still run"
