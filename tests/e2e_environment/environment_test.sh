@@ -8,6 +8,8 @@
 #
 # Usage: environment_test.sh PELORIN_EXECUTABLE
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 exe="$(readlink -f "$1")"
 appdir="$(dirname "$exe")"
 
@@ -22,6 +24,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,6 +33,7 @@ log=""
 fail() {
   echo "FAIL: $*" >&2
   [ -n "$log" ] && [ -f "$log" ] && { echo "--- the program's output:" >&2; cat "$log" >&2; }
+  e2e_show_logs "$work"
   exit 1
 }
 passed=0
@@ -72,10 +76,9 @@ UNSET|Пелорин: дисплей не задан (переменная ок�
 garbage|Пелорин: не удалось подключиться к дисплею «garbage».
 CASES
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-until_true 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
+pids+=("$e2e_xvfb_pid")
+export DISPLAY="$e2e_display"
 # The tools read the titles as UTF-8 whatever the program's locale.
 window_of() { LC_ALL=C.UTF-8 xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1; }
 

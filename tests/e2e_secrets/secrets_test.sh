@@ -11,6 +11,8 @@
 #
 # Usage: secrets_test.sh PELORIN_EXECUTABLE PELORIN_DB SECRET_SCAN
 set -euo pipefail
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 exe="$(readlink -f "$1")"
 tool="$(readlink -f "$2")"
 scan="$(readlink -f "$3")"
@@ -31,6 +33,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,6 +42,7 @@ log=""
 fail() {
   echo "FAIL: $*" >&2
   [ -n "$log" ] && [ -f "$log" ] && { echo "--- the program's output:" >&2; cat "$log" >&2; }
+  e2e_show_logs "$work"
   exit 1
 }
 passed=0
@@ -60,10 +64,9 @@ wrong="не тот пароль 4682"
 PELORIN_NEW_DATABASE_PASSWORD="$password" "$tool" passwd "$copy" >"$work/passwd.log" 2>&1 ||
   fail "pelorin-db passwd failed: $(cat "$work/passwd.log")"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-until_true 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
+pids+=("$e2e_xvfb_pid")
+export DISPLAY="$e2e_display"
 
 window_of_size() {  # WIDTHxHEIGHT
   local id
