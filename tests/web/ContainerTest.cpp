@@ -10,7 +10,8 @@
 #include <string>
 
 #include "platform/vcl/SysUtils.h"
-#include "platform/web/WebContainer.h"
+#include "platform/web/WebAddress.h"
+#include "platform/web/qt/QtWebContainer.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(Container, AWordAndItsSpaceTogetherMeasureAsInABrowser) {
       "Электронная оболочка атома состоит из шести слоёв. Число электронов в слоях, от ядра "
       "наружу: K — 2, L — 8, M — 18, N — 32, O — 14, P — 2. Электронная конфигурация — [Xe] "
       "4f 5d 6s. Запись обозначает заполненную оболочку ксенона. Atomic mass, Ferrum, Osmium";
-  WebContainer container;
+  QtWebContainer container;
   for (int size : {10, 11, 12, 14, 16, 18, 24}) {
     SCOPED_TRACE(size);
     litehtml::font_metrics fm;
@@ -46,7 +47,7 @@ TEST(Container, AWordAndItsSpaceTogetherMeasureAsInABrowser) {
 }
 
 TEST(Container, FamilyListsAreReadAsPagesWriteThem) {
-  WebContainer container;
+  QtWebContainer container;
   litehtml::font_metrics serif, sans;
   const auto a = container.create_font("serif", 20, 400, litehtml::fontStyleNormal, 0, &serif);
   const auto b =
