@@ -2,6 +2,7 @@
 // bar, the context menu and copying.
 #include <algorithm>
 
+#include "platform/vcl/Messages.h"
 #include "platform/web/LayerInput.h"
 #include "platform/web/WebDesktop.h"
 #include "platform/web/WebDocument.h"
@@ -20,26 +21,26 @@ void WebEngine::KeyDown(std::uint16_t Key, TShiftState Shift) {
   const int page = std::max(LineStep, ViewHeight() - LineStep);
   const bool ctrl = (Shift & ssCtrl) != 0;
   switch (Key) {
-    case 38:
+    case VK_UP:
       SetScrollTop(FScrollTop - LineStep);
       break;
-    case 40:
+    case VK_DOWN:
       SetScrollTop(FScrollTop + LineStep);
       break;
-    case 33:
+    case VK_PRIOR:
       SetScrollTop(FScrollTop - page);
       break;
-    case 34:
-    case 32:
+    case VK_NEXT:
+    case VK_SPACE:
       SetScrollTop(FScrollTop + page);
       break;
-    case 36:
+    case VK_HOME:
       SetScrollTop(0);
       break;
-    case 35:
+    case VK_END:
       SetScrollTop(MaxScrollTop());
       break;
-    case 116:
+    case VK_F5:
       if (!(Shift & ssAlt)) Refresh();
       break;
     case 'P':
