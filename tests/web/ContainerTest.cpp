@@ -7,8 +7,10 @@
 #include <QStringList>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "WebTestSupport.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/web/WebAddress.h"
 #include "platform/web/qt/QtWebContainer.h"
@@ -86,6 +88,36 @@ TEST(Container, AddressesResolveAsWritten) {
   EXPECT_FALSE(IsExternalURL("file:///a"));
   EXPECT_FALSE(IsExternalURL("/a:b"));
   EXPECT_FALSE(IsExternalURL("C:/a"));
+}
+
+// What the view asks of the file system, without the toolkit: a path from the root with "."
+// and ".." folded out, and whether a name is a regular file.
+TEST(Container, PathsAreFoldedAndFilesKnownByWhatTheyAre) {
+  struct Case {
+    const char *Path, *Result;
+  };
+  const Case cases[] = {
+      {"/a/./b/../c d.html", "/a/c d.html"},
+      {"/a//Папка #1/", "/a/Папка #1"},
+      {"/../a", "/a"},
+      {"/", "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_EQ(AbsolutePathOf(c.Path), c.Result);
+  }
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(AbsolutePathOf("x/../страница.html"), here + "/страница.html");
+
+  const std::string page = webtest::WritePage("файл 100%.html", "<p>1</p>");
+  EXPECT_TRUE(IsRegularFile(page));
+  EXPECT_FALSE(IsRegularFile(webtest::PageFolder()));
+  EXPECT_FALSE(IsRegularFile(webtest::PageFolder() + "нет такого.html"));
+  EXPECT_FALSE(IsRegularFile("/dev/null"));
+  EXPECT_FALSE(IsRegularFile(""));
+  // An escape that is none stays as written.
+  EXPECT_EQ(LocalPathOfURL("file:///a/%zz%4%"), "/a/%zz%4%");
+  EXPECT_EQ(LocalPathOfURL("file:///a/%d0%96"), "/a/Ж");
 }
 
 }  // namespace
