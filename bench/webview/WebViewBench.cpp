@@ -17,7 +17,9 @@
 #include "platform/com/ComObj.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "platform/web/PageText.h"
 #include "platform/web/WebEngine.h"
+#include "platform/web/qt/QtWebPainter.h"
 #include "webview/IEDocHostUIHandler.h"
 
 namespace {
@@ -61,7 +63,8 @@ struct Rig {
   Rig() { View.SetBounds(0, 0, 633, 440); }
   void Draw() {
     QPainter p(&Target);
-    View.Engine().Draw(p, QRect(0, 0, 633, 440));
+    QtWebPainter painter(p);
+    View.Engine().Draw(painter, Bounds(0, 0, 633, 440));
   }
 };
 

@@ -1,10 +1,9 @@
 #include "platform/web/SHDocVw.h"
 
-#include <QPainter>
+#include <vector>
 
-#include "platform/vcl/private/Dispatch.h"
-#include "platform/vcl/private/Surface.h"
-#include "platform/vcl/qt/QtBackend.h"
+#include "platform/web/LayerInput.h"
+#include "platform/web/ViewCanvas.h"
 #include "platform/web/WebEngine.h"
 #include "platform/winapi/Windows.h"
 
@@ -56,36 +55,25 @@ IDispatch* TWebBrowser::DefaultDispatch() {
 }
 
 void TWebBrowser::Paint() {
-  CanvasSurface& s = WindowCanvas().Surface();
-  TPixels* pixels = s.Target ? s.Target() : nullptr;
-  if (!pixels || pixels->IsNull()) return;
-  const TPoint origin = s.Origin ? s.Origin() : TPoint{};
-  TRegion clip = s.EffectiveClip() & Bounds(origin.X, origin.Y, Width(), Height());
   // The window system does not clip windowed siblings out of each other: the controls
   // stacked above the view (the scroller, a rule) must not be drawn over when it repaints
   // alone.
+  std::vector<TRect> above;
   if (TWinControl* parent = Parent()) {
     const TPoint po = parent->FormOrigin();
-    bool above = false;
+    bool over = false;
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* c = parent->Controls(i);
       if (c == this) {
-        above = true;
+        over = true;
         continue;
       }
-      if (above && c->Visible())
-        clip -= Bounds(po.X + c->Left(), po.Y + c->Top(), c->Width(), c->Height());
+      if (over && c->Visible())
+        above.push_back(Bounds(po.X + c->Left(), po.Y + c->Top(), c->Width(), c->Height()));
     }
   }
-  if (clip.IsEmpty()) return;
-  const TRect bounds = clip.BoundsRect();
-  {
-    QPainter p(&qtbackend::ImageOf(*pixels));
-    p.setClipRegion(qtbackend::ToQRegion(clip));
-    p.translate(origin.X, origin.Y);
-    FEngine->Draw(p, qtbackend::ToQRect(OffsetRect(bounds, -origin.X, -origin.Y)));
-  }
-  if (s.Changed) s.Changed(bounds);
+  PaintOnWindowCanvas(WindowCanvas(), Width(), Height(), above,
+                      [this](WebPainter& P, const TRect& Clip) { FEngine->Draw(P, Clip); });
 }
 
 void TWebBrowser::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -120,7 +108,7 @@ void TWebBrowser::WndProc(TMessage& Message) {
         if (handler->TranslateAccelerator(&msg, nullptr, 0) == S_OK) return;
       }
       if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN) {
-        TShiftState shift = Input().LastKeyShift();
+        TShiftState shift = LastKeyShift();
         if (Message.Msg == WM_SYSKEYDOWN) shift |= ssAlt;
         FEngine->KeyDown(static_cast<std::uint16_t>(Message.WParam), shift);
       }

@@ -5,33 +5,18 @@
 
 #include <litehtml/litehtml.h>
 
-#include <QImage>
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/web/SHDocVw.h"
 #include "platform/web/WebContainer.h"
 
 class THTMLDocument;
-class QPainter;
-
-// IDispatch's calls for objects that publish no members by name.
-#define PELORIN_IDISPATCH_STUBS                                                                  \
-  HRESULT GetTypeInfoCount(int& Count) override {                                                \
-    Count = 0;                                                                                   \
-    return S_OK;                                                                                 \
-  }                                                                                              \
-  HRESULT GetTypeInfo(int, LCID, void**) override {                                              \
-    return E_NOTIMPL;                                                                            \
-  }                                                                                              \
-  HRESULT GetIDsOfNames(const TGUID&, const std::vector<std::string>&, LCID, DISPID*) override { \
-    return E_NOTIMPL;                                                                            \
-  }
-
-// Text of a page file in UTF-8: the charset its meta tag names, windows-1251 otherwise.
-std::string DecodePage(const std::string& Bytes);
+class TBrowserObject;
+class WebPainter;
 
 class WebEngine {
  public:
@@ -39,8 +24,10 @@ class WebEngine {
   ~WebEngine();
 
   TWebBrowser* Owner() const { return FOwner; }
-  WebContainer& Container() { return FContainer; }
-  THTMLDocument* Current() const { return FCurrent; }
+  WebContainer& Container() { return *FContainer; }
+  THTMLDocument* Current() const { return FCurrent.Get(); }
+  // The current page as laid out; nullptr while there is none.
+  litehtml::document* Page() const;
 
   // Navigation: the before-navigate check now, the load on a later turn.
   void Navigate(const std::string& URL, bool FromLink);
@@ -60,6 +47,8 @@ class WebEngine {
   int ContentHeight() const;
   int ContentWidth() const;
   bool ScrollBarShown() const { return FScrollBar; }
+  // The strip the scroll bar takes at the view's right: none while it is not shown.
+  int ScrollBarWidth() const;
   int ScrollTop() const { return FScrollTop; }
   void SetScrollTop(int Value);
   int MaxScrollTop() const;
@@ -68,7 +57,7 @@ class WebEngine {
   void SetBrowserVisible(bool Value);
 
   // Draws the view's area at its place: page, scroll bar, or the plain colour when hidden.
-  void Draw(QPainter& P, const QRect& Clip);
+  void Draw(WebPainter& P, const TRect& Clip);
   // Keys as the engine acts on them when the host leaves them to it.
   void KeyDown(std::uint16_t Key, TShiftState Shift);
   void MouseDown(TMouseButton Button, int X, int Y);
@@ -76,9 +65,6 @@ class WebEngine {
   void MouseMove(int X, int Y, bool LeftHeld);
   void MouseLeave();
   void Print();
-  // The page laid out for the view, drawn whole: the view's width less the bar's strip when
-  // shown, the page's full height.
-  QImage RenderWhole();
   // Shows a page made from HTML text at once, as a loaded file would be (tools, benchmarks).
   void ShowHTML(const std::string& Html, const std::string& URL);
   // The page's text, for copying.
@@ -99,6 +85,8 @@ class WebEngine {
   IDocHostUIHandler* UIHandler() const;
 
  private:
+  // The page shown from now on: a new document of Html at URL in place of the current one.
+  THTMLDocument& ShowDocument(const std::string& URL, std::string Html, bool Cut);
   void CompleteNavigation(std::string URL);
   void LinkClicked(const std::string& Href);
   void ShowOwnContextMenu(int X, int Y);
@@ -106,8 +94,8 @@ class WebEngine {
   void Invalidate();
 
   TWebBrowser* FOwner;
-  WebContainer FContainer;
-  THTMLDocument* FCurrent = nullptr;  // counted
+  std::unique_ptr<WebContainer> FContainer;
+  TComPtr<THTMLDocument> FCurrent;
   int FScrollTop = 0;
   bool FScrollBar = false;
   bool FBrowserVisible = true;
@@ -115,8 +103,7 @@ class WebEngine {
   int FLayoutWidth = -1;
   bool FSelectedAll = false;
   int FDragOffset = -1;  // the pointer's place on the scroll bar's thumb while dragged
-  class BrowserObject;
-  std::unique_ptr<BrowserObject> FBrowserObject;
+  std::unique_ptr<TBrowserObject> FBrowserObject;
   // Told to callbacks queued on the clock or a menu, which may outlive the engine.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

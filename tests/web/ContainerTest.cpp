@@ -7,10 +7,13 @@
 #include <QStringList>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "WebTestSupport.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/web/WebContainer.h"
+#include "platform/web/WebAddress.h"
+#include "platform/web/qt/QtWebContainer.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ TEST(Container, AWordAndItsSpaceTogetherMeasureAsInABrowser) {
       "Электронная оболочка атома состоит из шести слоёв. Число электронов в слоях, от ядра "
       "наружу: K — 2, L — 8, M — 18, N — 32, O — 14, P — 2. Электронная конфигурация — [Xe] "
       "4f 5d 6s. Запись обозначает заполненную оболочку ксенона. Atomic mass, Ferrum, Osmium";
-  WebContainer container;
+  QtWebContainer container;
   for (int size : {10, 11, 12, 14, 16, 18, 24}) {
     SCOPED_TRACE(size);
     litehtml::font_metrics fm;
@@ -46,7 +49,7 @@ TEST(Container, AWordAndItsSpaceTogetherMeasureAsInABrowser) {
 }
 
 TEST(Container, FamilyListsAreReadAsPagesWriteThem) {
-  WebContainer container;
+  QtWebContainer container;
   litehtml::font_metrics serif, sans;
   const auto a = container.create_font("serif", 20, 400, litehtml::fontStyleNormal, 0, &serif);
   const auto b =
@@ -85,6 +88,36 @@ TEST(Container, AddressesResolveAsWritten) {
   EXPECT_FALSE(IsExternalURL("file:///a"));
   EXPECT_FALSE(IsExternalURL("/a:b"));
   EXPECT_FALSE(IsExternalURL("C:/a"));
+}
+
+// What the view asks of the file system, without the toolkit: a path from the root with "."
+// and ".." folded out, and whether a name is a regular file.
+TEST(Container, PathsAreFoldedAndFilesKnownByWhatTheyAre) {
+  struct Case {
+    const char *Path, *Result;
+  };
+  const Case cases[] = {
+      {"/a/./b/../c d.html", "/a/c d.html"},
+      {"/a//Папка #1/", "/a/Папка #1"},
+      {"/../a", "/a"},
+      {"/", "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_EQ(AbsolutePathOf(c.Path), c.Result);
+  }
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(AbsolutePathOf("x/../страница.html"), here + "/страница.html");
+
+  const std::string page = webtest::WritePage("файл 100%.html", "<p>1</p>");
+  EXPECT_TRUE(IsRegularFile(page));
+  EXPECT_FALSE(IsRegularFile(webtest::PageFolder()));
+  EXPECT_FALSE(IsRegularFile(webtest::PageFolder() + "нет такого.html"));
+  EXPECT_FALSE(IsRegularFile("/dev/null"));
+  EXPECT_FALSE(IsRegularFile(""));
+  // An escape that is none stays as written.
+  EXPECT_EQ(LocalPathOfURL("file:///a/%zz%4%"), "/a/%zz%4%");
+  EXPECT_EQ(LocalPathOfURL("file:///a/%d0%96"), "/a/Ж");
 }
 
 }  // namespace

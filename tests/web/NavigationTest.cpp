@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QProcess>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "WebTestSupport.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "platform/web/MSHTML.h"
 #include "platform/web/WebEngine.h"
@@ -93,6 +95,37 @@ TEST_F(Navigation, LinksAreReportedAsWrittenResolvedAgainstThePage) {
   std::string text;
   body->get_innerText(text);
   EXPECT_NE(text.find("вторая"), std::string::npos);
+}
+
+// A path with "." and ".." in it, or a trailing "#...", is shown under the address of the
+// file it names, from the root.
+TEST_F(Navigation, APathIsShownUnderTheAddressOfTheFileItNames) {
+  for (const char* folder : {"Папка #2", "Папка 3"})
+    std::filesystem::create_directories(webtest::PageFolder() + folder);
+  const std::string body = webtest::Page("<p id=\"x\">1</p>");
+  const std::string hashed = webtest::WritePage("Папка #2/страница 1.html", body);
+  const std::string plain = webtest::WritePage("Папка 3/страница 1.html", body);
+  struct Case {
+    std::string Path, URL;
+  };
+  const Case cases[] = {
+      {hashed, FileURLOfPath(hashed)},
+      {webtest::PageFolder() + "./Папка #2/../Папка #2/страница 1.html", FileURLOfPath(hashed)},
+      {webtest::PageFolder() + "Папка 3//страница 1.html#x", FileURLOfPath(plain) + "#x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    TWebBrowser* view = NewBrowser();
+    Load(view, c.Path);
+    EXPECT_EQ(URLOf(view), c.URL);
+    TComPtr<IDispatch> doc = TComPtr<IDispatch>::Attach(view->Document());
+    TComPtr<IHTMLElement> body;
+    if (auto html = Supports<IHTMLDocument2>(doc.Get())) html->get_body(body.Put());
+    std::string text;
+    if (body) body->get_innerText(text);
+    EXPECT_EQ(text, "1");  // the page itself, not the page for a missing file
+    view->Free();
+  }
 }
 
 TEST_F(Navigation, ObjectsOfAPageLeftBehindReadEmptyAndRefuseChanges) {

@@ -19,7 +19,7 @@
 #include "platform/com/ComObj.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/web/WebEngine.h"
+#include "platform/web/PageText.h"
 #include "platform/web/WebRender.h"
 #include "store/ImageFolderMarker.h"
 

@@ -1,0 +1,379 @@
+#include "platform/web/qt/QtWebContainer.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/web/PageGuard.h"
+
+namespace {
+
+QPainter* PainterOf(litehtml::uint_ptr hdc) {
+  return reinterpret_cast<QPainter*>(hdc);
+}
+
+QColor ToQColor(const litehtml::web_color& C) {
+  return QColor(C.red, C.green, C.blue, C.alpha);
+}
+
+QString Unquoted(QString S) {
+  S = S.trimmed();
+  if (S.size() >= 2 && (S.front() == '"' || S.front() == '\'') && S.back() == S.front())
+    S = S.mid(1, S.size() - 2);
+  return S.trimmed();
+}
+
+// The installed families that stand in for the names pages ask for.
+QString Family(const QString& Name) {
+  const QString n = Name.toLower();
+  if (n == "sans-serif" || n == "arial" || n == "helvetica" || n == "ms sans serif" ||
+      n == "verdana" || n == "tahoma")
+    return "Liberation Sans";
+  if (n == "serif" || n == "times new roman" || n == "times") return "Liberation Serif";
+  if (n == "monospace" || n == "courier new" || n == "courier") return "Liberation Mono";
+  return Name;
+}
+
+}  // namespace
+
+litehtml::uint_ptr QtWebContainer::create_font(const litehtml::tchar_t* faceName, int size,
+                                               int weight, litehtml::font_style italic,
+                                               unsigned int decoration,
+                                               litehtml::font_metrics* fm) {
+  // The engine passes the whole family list as the page wrote it.
+  QStringList families;
+  for (const QString& part : QString::fromUtf8(faceName ? faceName : "").split(',')) {
+    const QString name = Unquoted(part);
+    if (!name.isEmpty()) families << Family(name);
+  }
+  families << "Liberation Serif"
+           << "DejaVu Sans";
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(std::max(1, size));
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+  font.setItalic(italic == litehtml::fontStyleItalic);
+  font.setUnderline(decoration & litehtml::font_decoration_underline);
+  font.setStrikeOut(decoration & litehtml::font_decoration_linethrough);
+  font.setOverline(decoration & litehtml::font_decoration_overline);
+  font.setKerning(true);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  auto f =
+      std::make_unique<Font>(Font{font, QFontMetrics(font), QFontMetricsF(font), 0.0, decoration});
+  f->Space = f->MetricsF.horizontalAdvance(QLatin1Char(' '));
+  if (fm) {
+    // A browser's normal line height holds the font's line gap as well.
+    fm->ascent = f->Metrics.ascent();
+    fm->descent = f->Metrics.descent();
+    fm->height = f->Metrics.ascent() + f->Metrics.descent() + f->Metrics.leading();
+    fm->x_height = f->Metrics.xHeight();
+    fm->draw_spaces = (decoration != 0);
+  }
+  FFonts.push_back(std::move(f));
+  return reinterpret_cast<litehtml::uint_ptr>(FFonts.back().get());
+}
+
+void QtWebContainer::delete_font(litehtml::uint_ptr hFont) {
+  auto* f = reinterpret_cast<Font*>(hFont);
+  std::erase_if(FFonts, [f](const std::unique_ptr<Font>& p) { return p.get() == f; });
+}
+
+int QtWebContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
+  auto* f = reinterpret_cast<Font*>(hFont);
+  if (!f || !text) return 0;
+  // Widths are whole pixels here and fractional in a browser. A space rounds the same way
+  // every time, and a line holds many: each word takes on the rounding error of the space
+  // after it, so that a word and its space together come out as the browser's, give or take
+  // half a pixel, and a line does not drift a pixel wider with every space.
+  const QString s = QString::fromUtf8(text);
+  if (s == QStringLiteral(" ")) return f->Metrics.horizontalAdvance(s);
+  const double space = f->Space;
+  return static_cast<int>(std::lround(f->MetricsF.horizontalAdvance(s) + space)) -
+         static_cast<int>(std::lround(space));
+}
+
+void QtWebContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
+                               litehtml::uint_ptr hFont, litehtml::web_color color,
+                               const litehtml::position& pos) {
+  QPainter* p = PainterOf(hdc);
+  auto* f = reinterpret_cast<Font*>(hFont);
+  if (!p || !f || !text) return;
+  p->setFont(f->QtFont);
+  p->setPen(ToQColor(color));
+  // The engine aligns boxes on the baseline a descent above the box's foot.
+  p->drawText(QPoint(pos.x, pos.bottom() - f->Metrics.descent()), QString::fromUtf8(text));
+}
+
+void QtWebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
+  QPainter* p = PainterOf(hdc);
+  if (!p) return;
+  if (!marker.image.empty()) {
+    if (const QImage* img = Image(marker.image, marker.baseurl); img && !img->isNull()) {
+      p->drawImage(QPoint(marker.pos.x, marker.pos.y), *img);
+      return;
+    }
+  }
+  const QRectF r(marker.pos.x, marker.pos.y, marker.pos.width, marker.pos.height);
+  const QColor c = ToQColor(marker.color);
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing, true);
+  switch (marker.marker_type) {
+    case litehtml::list_style_type_none:
+      break;
+    case litehtml::list_style_type_circle:
+      p->setPen(QPen(c, 1));
+      p->setBrush(Qt::NoBrush);
+      p->drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+      break;
+    case litehtml::list_style_type_square:
+      p->fillRect(r, c);
+      break;
+    case litehtml::list_style_type_disc:
+      p->setPen(Qt::NoPen);
+      p->setBrush(c);
+      p->drawEllipse(r);
+      break;
+    default: {
+      // Numbered kinds: the number with its point, right-aligned before the item.
+      auto* f = reinterpret_cast<Font*>(marker.font);
+      if (!f) break;
+      QString text;
+      const int n = marker.index;
+      switch (marker.marker_type) {
+        case litehtml::list_style_type_lower_alpha:
+        case litehtml::list_style_type_lower_latin:
+          text = QString(QChar('a' + (n - 1) % 26));
+          break;
+        case litehtml::list_style_type_upper_alpha:
+        case litehtml::list_style_type_upper_latin:
+          text = QString(QChar('A' + (n - 1) % 26));
+          break;
+        case litehtml::list_style_type_lower_roman:
+        case litehtml::list_style_type_upper_roman: {
+          static const std::pair<int, const char*> romans[] = {
+              {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+              {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+          int v = std::max(1, n);
+          for (const auto& [value, digits] : romans)
+            while (v >= value) {
+              text += digits;
+              v -= value;
+            }
+          if (marker.marker_type == litehtml::list_style_type_upper_roman) text = text.toUpper();
+          break;
+        }
+        default:
+          text = QString::number(n);
+      }
+      text += '.';
+      p->setFont(f->QtFont);
+      p->setPen(c);
+      const int w = f->Metrics.horizontalAdvance(text + ' ');
+      const int baseline =
+          marker.pos.y + marker.pos.height / 2 + (f->Metrics.ascent() - f->Metrics.descent()) / 2;
+      p->drawText(QPoint(marker.pos.x + marker.pos.width - w, baseline), text);
+    }
+  }
+  p->restore();
+}
+
+// Decodes a picture file within what the page may still read and hold; a null image when
+// the file is missing, undecodable or past those bounds.
+QImage QtWebContainer::DecodePicture(const std::string& Path, FileIdentity& Identity) {
+  // A file already decoded under another name is not read again, nor counted again.
+  if (IdentifyLocalFile(Path, Identity))
+    if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
+  std::string bytes;
+  const std::size_t limit = std::min(MaxPictureFileBytes, FBudget.BytesLeft());
+  if (ReadLocalFile(Path, limit, bytes, &Identity) != LocalFileRead::Read) return {};
+  FBudget.Read(bytes.size());
+  if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
+  QByteArray data = QByteArray::fromStdString(bytes);
+  QBuffer buffer(&data);
+  // The content decides, not the name: a page may name a JPEG ".png".
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  const QSize size = reader.size();
+  if (!size.isValid() ||
+      !FBudget.TakePicture(static_cast<std::size_t>(size.width()) * size.height() * 4))
+    return {};
+  QImage image = reader.read();
+  if (!image.isNull()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  return image;
+}
+
+const QImage* QtWebContainer::Image(const std::string& Src, const char* BaseURL) {
+  const std::string path = PicturePath(Src, BaseURL);
+  if (path.empty()) return nullptr;
+  if (auto named = FImagePaths.find(path); named != FImagePaths.end()) return named->second;
+  FileIdentity identity;
+  QImage image = DecodePicture(path, identity);
+  const QImage* found = nullptr;
+  if (identity != FileIdentity{}) {
+    auto it = FImages.find(identity);
+    if (it == FImages.end()) it = FImages.emplace(identity, std::move(image)).first;
+    found = &it->second;
+  }
+  FImagePaths.emplace(path, found);
+  return found;
+}
+
+void QtWebContainer::ClearImages() {
+  FImagePaths.clear();
+  FImages.clear();
+  WebContainer::ClearImages();
+}
+
+void QtWebContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                                bool) {
+  if (src) Image(src, baseurl);
+}
+
+void QtWebContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                                    litehtml::size& sz) {
+  const QImage* img = src ? Image(src, baseurl) : nullptr;
+  if (img && !img->isNull()) {
+    sz.width = img->width();
+    sz.height = img->height();
+  } else {
+    sz.width = sz.height = 0;
+  }
+}
+
+void QtWebContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
+  QPainter* p = PainterOf(hdc);
+  if (!p) return;
+  const QRect clip(bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
+  if (bg.color.alpha) p->fillRect(clip, ToQColor(bg.color));
+  if (bg.image.empty()) return;
+  const QImage* img = Image(bg.image, bg.baseurl.c_str());
+  if (!img || img->isNull()) return;
+  const int w = bg.image_size.width > 0 ? bg.image_size.width : img->width();
+  const int h = bg.image_size.height > 0 ? bg.image_size.height : img->height();
+  if (w <= 0 || h <= 0) return;
+  const QImage scaled = (w == img->width() && h == img->height())
+                            ? *img
+                            : img->scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  p->save();
+  p->setClipRect(clip, Qt::IntersectClip);
+  const int x0 = bg.position_x, y0 = bg.position_y;
+  switch (bg.repeat) {
+    case litehtml::background_repeat_no_repeat:
+      p->drawImage(QPoint(x0, y0), scaled);
+      break;
+    case litehtml::background_repeat_repeat_x:
+      for (int x = x0 - ((x0 - clip.left()) / w + 1) * w; x < clip.right() + 1; x += w)
+        p->drawImage(QPoint(x, y0), scaled);
+      break;
+    case litehtml::background_repeat_repeat_y:
+      for (int y = y0 - ((y0 - clip.top()) / h + 1) * h; y < clip.bottom() + 1; y += h)
+        p->drawImage(QPoint(x0, y), scaled);
+      break;
+    default:
+      p->drawTiledPixmap(clip, QPixmap::fromImage(scaled),
+                         QPoint(((clip.left() - x0) % w + w) % w, ((clip.top() - y0) % h + h) % h));
+  }
+  p->restore();
+}
+
+namespace {
+
+// One side of a box's border as a browser draws it; sides meet at a diagonal only in the
+// corner pixels, which here go to the top and bottom sides.
+void DrawSide(QPainter* P, const litehtml::border& B, const QRect& Area, bool Horizontal) {
+  if (B.width <= 0 || Area.isEmpty()) return;
+  if (B.style == litehtml::border_style_none || B.style == litehtml::border_style_hidden) return;
+  QColor c = ToQColor(B.color);
+  switch (B.style) {
+    case litehtml::border_style_dotted:
+    case litehtml::border_style_dashed: {
+      const int dash = B.style == litehtml::border_style_dotted ? B.width : B.width * 3;
+      const int length = Horizontal ? Area.width() : Area.height();
+      for (int at = 0; at < length; at += dash * 2) {
+        const int n = std::min(dash, length - at);
+        P->fillRect(Horizontal ? QRect(Area.left() + at, Area.top(), n, Area.height())
+                               : QRect(Area.left(), Area.top() + at, Area.width(), n),
+                    c);
+      }
+      return;
+    }
+    case litehtml::border_style_double: {
+      if (B.width < 3) break;
+      const int line = (B.width + 1) / 3;
+      if (Horizontal) {
+        P->fillRect(QRect(Area.left(), Area.top(), Area.width(), line), c);
+        P->fillRect(QRect(Area.left(), Area.bottom() + 1 - line, Area.width(), line), c);
+      } else {
+        P->fillRect(QRect(Area.left(), Area.top(), line, Area.height()), c);
+        P->fillRect(QRect(Area.right() + 1 - line, Area.top(), line, Area.height()), c);
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  P->fillRect(Area, c);
+}
+
+QColor Shade(const litehtml::web_color& C, bool Dark) {
+  const QColor c = ToQColor(C);
+  return Dark ? c.darker(150) : c.lighter(130);
+}
+
+}  // namespace
+
+void QtWebContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                                  const litehtml::position& draw_pos, bool) {
+  QPainter* p = PainterOf(hdc);
+  if (!p) return;
+  const int x = draw_pos.x, y = draw_pos.y, w = draw_pos.width, h = draw_pos.height;
+  litehtml::border top = borders.top, bottom = borders.bottom, left = borders.left,
+                   right = borders.right;
+  // Inset and outset: the lit and shaded halves of a bevel.
+  auto bevel = [](litehtml::border& b, bool dark) {
+    if (b.style == litehtml::border_style_inset || b.style == litehtml::border_style_outset ||
+        b.style == litehtml::border_style_groove || b.style == litehtml::border_style_ridge) {
+      const QColor c = Shade(b.color, dark);
+      b.color = litehtml::web_color(static_cast<litehtml::byte>(c.red()),
+                                    static_cast<litehtml::byte>(c.green()),
+                                    static_cast<litehtml::byte>(c.blue()));
+      b.style = litehtml::border_style_solid;
+    }
+  };
+  const bool inset = top.style == litehtml::border_style_inset;
+  bevel(top, inset);
+  bevel(left, inset);
+  bevel(bottom, !inset);
+  bevel(right, !inset);
+  DrawSide(p, left, QRect(x, y, left.width, h), false);
+  DrawSide(p, right, QRect(x + w - right.width, y, right.width, h), false);
+  DrawSide(p, top, QRect(x, y, w, top.width), true);
+  DrawSide(p, bottom, QRect(x, y + h - bottom.width, w, bottom.width), true);
+}
+
+void QtWebContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+  QString s = QString::fromUtf8(text);
+  switch (tt) {
+    case litehtml::text_transform_uppercase:
+      s = s.toUpper();
+      break;
+    case litehtml::text_transform_lowercase:
+      s = s.toLower();
+      break;
+    case litehtml::text_transform_capitalize:
+      if (!s.isEmpty()) s[0] = s[0].toUpper();
+      break;
+    default:
+      return;
+  }
+  text = s.toStdString();
+}
+
+std::unique_ptr<WebContainer> MakeDrawingContainer() {
+  return std::make_unique<QtWebContainer>();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The container that measures and draws pages with Qt: fonts, text, list markers, borders,
+// backgrounds and the pictures of a page, decoded once for each file.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web/WebContainer.h"
+
+class QPainter;
+
+class QtWebContainer : public WebContainer {
+ public:
+  void ClearImages() override;
+  int ImageCount() const override { return static_cast<int>(FImages.size()); }
+
+  litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
+                                 litehtml::font_style italic, unsigned int decoration,
+                                 litehtml::font_metrics* fm) override;
+  void delete_font(litehtml::uint_ptr hFont) override;
+  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override;
+  void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
+                 litehtml::web_color color, const litehtml::position& pos) override;
+  void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
+  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                  bool redraw_on_ready) override;
+  void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                      litehtml::size& sz) override;
+  void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
+  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                    const litehtml::position& draw_pos, bool root) override;
+  void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
+
+ private:
+  struct Font {
+    QFont QtFont;
+    QFontMetrics Metrics;
+    QFontMetricsF MetricsF;
+    double Space;  // the exact advance of a space
+    unsigned Decoration;
+  };
+  const QImage* Image(const std::string& Src, const char* BaseURL);
+  QImage DecodePicture(const std::string& Path, FileIdentity& Identity);
+
+  std::vector<std::unique_ptr<Font>> FFonts;
+  std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
+  std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
+};
+
+// The QPainter a draw call paints with: litehtml passes it through as its "hdc".
+inline litehtml::uint_ptr PainterHandle(QPainter* P) {
+  return reinterpret_cast<litehtml::uint_ptr>(P);
+}
