@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/UnitPTMend.h"
 #include "controls/VyrMMBaseControl.h"
+#include "platform/vcl/qt/QtToolkit.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
 #include "webview/IEDocHostUIHandler.h"
@@ -56,7 +57,7 @@ int main() {
     // The key is derived while the platform starts; the engine, which reads environment
     // variables, is started only after the platform has set and cleared the ones it changes.
     PrepareArticleDatabaseKey();
-    Application->Initialize();
+    Application->Initialize(MakeQtToolkit());
     PrepareArticleDatabase();
     Application->SetTitle("ПЕЛОРИН");
     Application->SetDesktopNames("Pelorin", DesktopId);

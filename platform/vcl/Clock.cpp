@@ -5,7 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 
 namespace vclclock {
@@ -63,9 +64,9 @@ bool FireNext(std::int64_t Limit) {
 
 void Rearm() {
   State& s = S();
-  if (s.Manual || !backend::Started()) return;
+  if (s.Manual) return;
   if (!s.Driver) {
-    s.Driver = backend::MakeTimer(true, [] {
+    s.Driver = Toolkit().MakeTimer(true, [] {
       const std::int64_t now = Now();
       // Bounded so that a handler slower than its interval cannot starve the event loop.
       for (int fired = 0; fired < 64 && FireNext(now); ++fired) {
@@ -109,6 +110,11 @@ void SetManual(bool Manual) {
   s.Manual = Manual;
   s.ManualNow = now;
   if (s.Driver) s.Driver->Stop();
+  Rearm();
+}
+
+void ToolkitChanged() {
+  S().Driver.reset();
   Rearm();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/KeyMap.h"
 
 // ---- errors -------------------------------------------------------------------------------
@@ -52,7 +52,7 @@ TInputDispatch::~TInputDispatch() {
 
 TPoint TInputDispatch::CursorPos() const {
   if (FFakeCursor) return *FFakeCursor;
-  return backend::CursorPos();
+  return Toolkit().CursorPos();
 }
 
 void TInputDispatch::Deliver(TControl* Target, const std::function<void(TControl*)>& Fn) {
@@ -96,7 +96,7 @@ void TInputDispatch::PointerMoved(TPoint Screen, TShiftState Shift) {
 }
 
 void TInputDispatch::PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shift) {
-  backend::HideHint();
+  Toolkit().HideHint();
   Application->FActiveHint.clear();
   UpdateHover(Screen);
   TForm* f = FormAt(Screen);
@@ -192,7 +192,7 @@ void TInputDispatch::ScheduleHint() {
   FHintTick = 0;
   if (!Application->FActiveHint.empty()) {
     Application->FActiveHint.clear();
-    backend::HideHint();
+    Toolkit().HideHint();
   }
   TControl* c = FHover;
   if (!c || c->Hint().empty() || !Application->ShowHint()) return;
@@ -204,7 +204,7 @@ void TInputDispatch::ScheduleHint() {
     if (FHover != c) return;
     Application->FActiveHint = c->Hint();
     const TPoint at = CursorPos();
-    backend::ShowHint({at.X, at.Y + 20}, c->Hint());
+    Toolkit().ShowHint({at.X, at.Y + 20}, c->Hint());
   });
 }
 
@@ -220,9 +220,8 @@ bool TInputDispatch::HoverPollNeeded() const {
 }
 
 void TInputDispatch::UpdateHoverPoll() {
-  if (!backend::Started()) return;
   if (!FHoverPoll)
-    FHoverPoll = backend::MakeTimer(false, [this] {
+    FHoverPoll = Toolkit().MakeTimer(false, [this] {
       if (!UsesFakeCursor() && !FMoveForm) UpdateHover(CursorPos());
       UpdateHoverPoll();
     });
@@ -231,6 +230,11 @@ void TInputDispatch::UpdateHoverPoll() {
     FHoverPoll->Stop();
   else if (!FHoverPoll->Active())
     FHoverPoll->Start(50);
+}
+
+void TInputDispatch::ToolkitChanged() {
+  FHoverPoll.reset();
+  UpdateHoverPoll();
 }
 
 // ---- keys ---------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ constexpr TModalResult mrCancel = 2;
 
 struct FormWindow;
 class TInputDispatch;
+class TToolkit;
 namespace backend {
 class Window;
 }
@@ -121,8 +122,13 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit; forms can be created after this.
+  // Starts the toolkit the application is given, or the default one: the null toolkit, or
+  // the toolkit a program links that names itself the default (the Qt backend does). Once
+  // only: a later call keeps the toolkit there is. Forms with windows can be created after
+  // this.
   void Initialize();
+  void Initialize(std::unique_ptr<TToolkit> Kit);
+  TToolkit& Toolkit() { return *FToolkit; }
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value);
   // The names a desktop knows the program by: the class of its windows (StartupWMClass of
@@ -175,6 +181,9 @@ class TApplication : public TComponent {
  private:
   friend class TInputDispatch;
   friend class TForm;
+  // First, so that it goes last: whatever else goes may still ask it.
+  std::unique_ptr<TToolkit> FToolkit;
+  bool FInitialized = false;
   std::unique_ptr<TInputDispatch> FInput;
   std::string FTitle;
   TForm* FMainForm = nullptr;

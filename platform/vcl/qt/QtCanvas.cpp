@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/qt/QtBackend.h"
 
 namespace qtbackend {
@@ -139,13 +139,7 @@ const QFont& FontOf(const TFont& Font) {
   return FindFont(Font).Font;
 }
 
-}  // namespace qtbackend
-
-namespace backend {
-
-using namespace qtbackend;
-
-void FrameRect(const DrawTarget& To, const TRect& R, const TPen& Pen) {
+void FrameRect(const backend::DrawTarget& To, const TRect& R, const TPen& Pen) {
   TargetPainter p(To);
   QPen pen(ToQColor(Pen.Color));
   pen.setWidth(0);
@@ -157,7 +151,7 @@ void FrameRect(const DrawTarget& To, const TRect& R, const TPen& Pen) {
   p->drawRect(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
 }
 
-void DrawText(const DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Font,
+void DrawText(const backend::DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Font,
               const std::string& Text, const TBrush& Back) {
   const CachedFont& cached = FindFont(Font);
   const QString text = QString::fromStdString(Text);
@@ -171,7 +165,7 @@ void DrawText(const DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Fo
   p->drawText(QPoint(At.X, At.Y + cached.Metrics.ascent()), text);
 }
 
-void StretchPixels(const DrawTarget& To, const TRect& Dest, const TPixels& Source,
+void StretchPixels(const backend::DrawTarget& To, const TRect& Dest, const TPixels& Source,
                    const TRect& From) {
   TargetPainter p(To);
   p->setCompositionMode(QPainter::CompositionMode_Source);
@@ -198,4 +192,4 @@ bool DecodeBmp(const unsigned char* Bytes, std::size_t Size, TPixels& Out) {
   return true;
 }
 
-}  // namespace backend
+}  // namespace qtbackend

@@ -9,6 +9,7 @@
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/private/FormWindow.h"
 #include "platform/vcl/qt/QtBackend.h"
+#include "platform/vcl/qt/QtToolkit.h"
 
 namespace vcltest {
 namespace {
@@ -27,10 +28,10 @@ TPoint& Pointer() {
 
 void Start() {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  Application->Initialize();
+  Application->Initialize(MakeQtToolkit());
   // The font configuration is read on a thread of its own, which reads the environment:
   // tests that set variables (DISPLAY, for one) must not race it.
-  backend::WaitForFonts();
+  Toolkit().WaitForFonts();
   vclclock::SetManual(true);
   Input().SetFakeCursor(Pointer());
   Application->OnException = [](TObject*, const std::exception& e) {
