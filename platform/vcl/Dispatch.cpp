@@ -6,6 +6,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Toolkit.h"
+#include "platform/vcl/private/InputState.h"
 #include "platform/vcl/private/KeyMap.h"
 
 // ---- errors -------------------------------------------------------------------------------
@@ -26,6 +27,29 @@ void SafeCall(const std::function<void()>& Fn) {
 TInputDispatch& Input() {
   return Application->Input();
 }
+
+namespace vclinput {
+
+TPoint CursorPos() {
+  return Input().CursorPos();
+}
+void SetCapture(TControl* Control) {
+  Input().SetCaptureControl(Control);
+}
+bool RussianLayout() {
+  return Input().RussianLayout();
+}
+void SetRussianLayout(bool Value) {
+  Input().SetRussianLayout(Value);
+}
+TShiftState LastKeyShift() {
+  return Input().LastKeyShift();
+}
+void UpdateCursorShape() {
+  Input().UpdateCursorShape();
+}
+
+}  // namespace vclinput
 
 // ---- where the pointer is -----------------------------------------------------------------
 

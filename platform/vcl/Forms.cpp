@@ -301,7 +301,19 @@ void TApplication::Initialize(std::unique_ptr<TToolkit> Kit) {
 
 void TApplication::SetTitle(const std::string& Value) {
   FTitle = Value;
-  if (OnTitleChanged) OnTitleChanged(Value);
+  // A listener may add or remove listeners: those told are the ones there were.
+  const auto listeners = FTitleListeners;
+  for (const auto& listener : listeners) listener.second(Value);
+}
+
+int TApplication::AddTitleListener(std::function<void(const std::string& Title)> Listener) {
+  const int id = FNextTitleListener++;
+  FTitleListeners.emplace_back(id, std::move(Listener));
+  return id;
+}
+
+void TApplication::RemoveTitleListener(int Id) {
+  std::erase_if(FTitleListeners, [Id](const auto& L) { return L.first == Id; });
 }
 
 void TApplication::SetDesktopNames(const std::string& WindowClass,

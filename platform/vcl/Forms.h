@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
@@ -170,8 +171,10 @@ class TApplication : public TComponent {
   const std::string& ActiveHint() const { return FActiveHint; }
 
   TExceptionEvent OnException;
-  // Told of every new title; the running-instance lookup keys on it.
-  std::function<void(const std::string& Title)> OnTitleChanged;
+  // Listeners told of every new title (the running-instance lookup keys on it), in the order
+  // they were added. AddTitleListener returns the id RemoveTitleListener takes.
+  int AddTitleListener(std::function<void(const std::string& Title)> Listener);
+  void RemoveTitleListener(int Id);
 
   // Where input goes among the controls.
   TInputDispatch& Input() { return *FInput; }
@@ -186,6 +189,8 @@ class TApplication : public TComponent {
   bool FInitialized = false;
   std::unique_ptr<TInputDispatch> FInput;
   std::string FTitle;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> FTitleListeners;
+  int FNextTitleListener = 1;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   bool FShowHint = true;

@@ -108,4 +108,18 @@ TEST_F(NullToolkit, ThePointerIsDispatchedAndAHandlersErrorIsReported) {
   form->Free();
 }
 
+TEST_F(NullToolkit, TitleListenersAreToldUntilTheyAreRemoved) {
+  std::vector<std::string> heard;
+  const int first =
+      Application->AddTitleListener([&](const std::string& T) { heard.push_back("1 " + T); });
+  const int second =
+      Application->AddTitleListener([&](const std::string& T) { heard.push_back("2 " + T); });
+  Application->SetTitle("ПЕЛОРИН");
+  Application->RemoveTitleListener(first);
+  Application->SetTitle("Пелорин 2");
+  Application->RemoveTitleListener(second);
+  Application->SetTitle("");
+  EXPECT_EQ(heard, (std::vector<std::string>{"1 ПЕЛОРИН", "2 ПЕЛОРИН", "2 Пелорин 2"}));
+}
+
 }  // namespace
