@@ -516,7 +516,7 @@ TEST(Forms, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
   f->Show();
   vcltest::Activate(f);
   edit->SetFocus();
-  vcltest::KeyDown(vcltest::KeyEscape, 0, "\x1b");
+  vcltest::KeyDown(VK_ESCAPE, 0, "\x1b");
   vcltest::TypeText("axc");
   EXPECT_EQ(edit->Text(), "bc");
   ASSERT_GE(seen.size(), 3u);
