@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/vcl/FontNames.h"
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/qt/QtBackend.h"
 
@@ -68,25 +69,8 @@ QImage ImageOf(const TPixels& Pixels) {
 
 namespace {
 
-// The Windows font names the program asks for, and the installed families that stand in for
-// them: Liberation Sans has Arial's metrics; DejaVu Sans has every glyph "Symbol" is used for.
-const std::map<std::string, QString>& FontFamilies() {
-  static const std::map<std::string, QString> families = {
-      {"ms sans serif", "Liberation Sans"},
-      {"arial", "Liberation Sans"},
-      {"symbol", "DejaVu Sans"},
-      {"times new roman", "Liberation Serif"},
-      {"courier new", "Liberation Mono"},
-  };
-  return families;
-}
-
 QFont MakeQFont(const TFont& Font) {
-  std::string key = Font.Name();
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  auto it = FontFamilies().find(key);
-  QFont f(it != FontFamilies().end() ? it->second : QString::fromStdString(Font.Name()));
+  QFont f(QString::fromStdString(InstalledFamily(Font.Name())));
   int h = Font.Height();
   // A positive height is the whole cell; the character height is about four fifths of it.
   int px = h < 0 ? -h : (h > 0 ? std::max(1, h * 4 / 5) : 11);
