@@ -48,14 +48,12 @@ bool FireNext(std::int64_t Limit) {
     return a.second.Due < b.second.Due;
   });
   if (it == s.Entries.end() || it->second.Due > Limit) return false;
-  const int id = it->first;
   if (s.Manual) s.ManualNow = std::max(s.ManualNow, it->second.Due);
   std::function<void()> fn = it->second.Fn;
   if (it->second.Repeat)
     it->second.Due += std::max(1, it->second.Interval);
   else
     s.Entries.erase(it);
-  (void)id;
   // A tick's error is reported like any handler's and the clock goes on; let out, it would
   // leave through the toolkit's timer and end the program.
   SafeCall(fn);
@@ -79,7 +77,7 @@ void Rearm() {
     return;
   }
   std::int64_t due = s.Entries.begin()->second.Due;
-  for (const auto& [id, e] : s.Entries) due = std::min(due, e.Due);
+  for (const auto& entry : s.Entries) due = std::min(due, entry.second.Due);
   s.Driver->Start(static_cast<int>(std::clamp<std::int64_t>(due - Now(), 0, 1 << 30)));
 }
 

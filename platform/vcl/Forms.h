@@ -53,8 +53,9 @@ class TForm : public TWinControl {
   void SetPosition(TPosition Value) { FPosition = Value; }
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
-  bool Scaled() const { return FScaled; }
-  void SetScaled(bool Value) { FScaled = Value; }
+  // The forms keep their stored sizes in pixels: none is scaled to the screen's font, so
+  // there is nothing to keep for the windows that ask for none.
+  void SetScaled(bool) {}
   TWindowState WindowState() const;
   void SetWindowState(TWindowState Value);
 
@@ -107,7 +108,6 @@ class TForm : public TWinControl {
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
   bool FKeyPreview = false;
-  bool FScaled = true;
   bool FModal = false;
   bool FPlaced = false;
   bool FCreating = false;
