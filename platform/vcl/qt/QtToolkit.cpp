@@ -133,7 +133,12 @@ class QtToolkit : public TToolkit {
   int PopupMenu(TPoint Screen, const std::vector<std::string>& Items) override {
     std::vector<QAction*> actions;
     std::unique_ptr<QMenu> menu(MakeMenu(Items, actions));
-    return IndexOf(actions, menu->exec(QPoint(Screen.X, Screen.Y)));
+    // Heard from the signal rather than exec's answer, which knows only items chosen with the
+    // pointer or the keyboard.
+    QAction* chosen = nullptr;
+    QObject::connect(menu.get(), &QMenu::triggered, [&chosen](QAction* A) { chosen = A; });
+    menu->exec(QPoint(Screen.X, Screen.Y));
+    return IndexOf(actions, chosen);
   }
   void PopupMenu(TPoint Screen, const std::vector<std::string>& Items,
                  std::function<void(int)> Chosen) override {
