@@ -10,6 +10,7 @@
 #include "app/UnitPTMend.h"
 #include "controls/VyrMMBaseControl.h"
 #include "platform/com/ComObj.h"
+#include "platform/vcl/qt/QtToolkit.h"
 #include "platform/winapi/Windows.h"
 #include "store/ArticleDatabase.h"
 #include "webview/IEDocHostUIHandler.h"
@@ -60,7 +61,7 @@ int main() {
     // The key is derived while the platform starts; the engine, which reads environment
     // variables, is started only after the platform has set and cleared the ones it changes.
     PrepareArticleDatabaseKey(AppDir);
-    Application->Initialize();
+    Application->Initialize(MakeQtToolkit());
     PrepareArticleDatabase(AppDir);
     Application->SetTitle(ProgramTitle);
     Application->SetDesktopNames("Pelorin", DesktopId);

@@ -1,15 +1,25 @@
 // Any bytes as a window-art file: the BMP loader either gives a picture that can be drawn
 // or raises the invalid-image error, and leaves a bitmap it refused as it was.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/qt/QtToolkit.h"
 
 using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  // The pictures are decoded by the program's own toolkit: the null one decodes none.
+  static const bool started = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application->Initialize(MakeQtToolkit());
+    return true;
+  }();
+  (void)started;
   const std::string file = fuzzsupport::WriteInput("picture.bmp", Data, Size);
 
   TBitmap bitmap;

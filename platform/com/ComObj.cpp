@@ -190,12 +190,13 @@ TComObject::TComObject(const std::type_info& ComClass)
   if (!FFactory) throw EOleSysError(OleErrorMessage(REGDB_E_CLASSNOTREG), REGDB_E_CLASSNOTREG);
 }
 
+// Its creator frees it: a count would only be a second owner.
 std::int32_t TComObject::DoAddRef() {
-  return FRefCounted ? TInterfacedObject::DoAddRef() : -1;
+  return -1;
 }
 
 std::int32_t TComObject::DoRelease() {
-  return FRefCounted ? TInterfacedObject::DoRelease() : -1;
+  return -1;
 }
 
 // ---- OLE per thread -----------------------------------------------------------------------

@@ -335,7 +335,7 @@ class TComObject : public TInterfacedObject {
  public:
   explicit TComObject(const std::type_info& ComClass);
   TComObjectFactory& Factory() const { return *FFactory; }
-  bool RefCounted() const { return FRefCounted; }
+  bool RefCounted() const { return false; }
 
  protected:
   std::int32_t DoAddRef() override;
@@ -343,7 +343,6 @@ class TComObject : public TInterfacedObject {
 
  private:
   TComObjectFactory* FFactory;
-  bool FRefCounted = false;
 };
 
 // OLE per thread: the first OleInitialize of a thread starts it, each one is matched by an

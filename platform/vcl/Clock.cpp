@@ -5,7 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 
 namespace vclclock {
@@ -47,14 +48,12 @@ bool FireNext(std::int64_t Limit) {
     return a.second.Due < b.second.Due;
   });
   if (it == s.Entries.end() || it->second.Due > Limit) return false;
-  const int id = it->first;
   if (s.Manual) s.ManualNow = std::max(s.ManualNow, it->second.Due);
   std::function<void()> fn = it->second.Fn;
   if (it->second.Repeat)
     it->second.Due += std::max(1, it->second.Interval);
   else
     s.Entries.erase(it);
-  (void)id;
   // A tick's error is reported like any handler's and the clock goes on; let out, it would
   // leave through the toolkit's timer and end the program.
   SafeCall(fn);
@@ -63,9 +62,9 @@ bool FireNext(std::int64_t Limit) {
 
 void Rearm() {
   State& s = S();
-  if (s.Manual || !backend::Started()) return;
+  if (s.Manual) return;
   if (!s.Driver) {
-    s.Driver = backend::MakeTimer(true, [] {
+    s.Driver = Toolkit().MakeTimer(true, [] {
       const std::int64_t now = Now();
       // Bounded so that a handler slower than its interval cannot starve the event loop.
       for (int fired = 0; fired < 64 && FireNext(now); ++fired) {
@@ -78,7 +77,7 @@ void Rearm() {
     return;
   }
   std::int64_t due = s.Entries.begin()->second.Due;
-  for (const auto& [id, e] : s.Entries) due = std::min(due, e.Due);
+  for (const auto& entry : s.Entries) due = std::min(due, entry.second.Due);
   s.Driver->Start(static_cast<int>(std::clamp<std::int64_t>(due - Now(), 0, 1 << 30)));
 }
 
@@ -109,6 +108,11 @@ void SetManual(bool Manual) {
   s.Manual = Manual;
   s.ManualNow = now;
   if (s.Driver) s.Driver->Stop();
+  Rearm();
+}
+
+void ToolkitChanged() {
+  S().Driver.reset();
   Rearm();
 }
 

@@ -17,6 +17,8 @@ void Cancel(int Id);
 
 void SetManual(bool Manual);
 bool Manual();
+// The application has a new toolkit: the clock's timer is made again on it.
+void ToolkitChanged();
 // Moves manual time on, firing every due tick in order of its time.
 void Advance(int Ms);
 

@@ -19,10 +19,6 @@ constexpr TCursor crIBeam = -4;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crHandPoint = -21;
 
-enum : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-using TAnchors = unsigned;
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
 class TWinControl;
 class TForm;
 class TInputDispatch;
@@ -66,10 +62,6 @@ class TControl : public TComponent {
   void SetHint(const std::string& Value) { FHint = Value; }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value) { FShowHint = Value; }
-  TAnchors Anchors() const { return FAnchors; }
-  void SetAnchors(TAnchors Value) { FAnchors = Value; }
-  TAlign Align() const { return FAlign; }
-  void SetAlign(TAlign Value) { FAlign = Value; }
 
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
@@ -125,8 +117,6 @@ class TControl : public TComponent {
   TCursor FCursor = crDefault;
   std::string FHint;
   bool FShowHint = false;
-  TAnchors FAnchors = akLeft | akTop;
-  TAlign FAlign = alNone;
   TColor FColor = clBtnFace;
   TFont FFont;
   std::string FCaption;

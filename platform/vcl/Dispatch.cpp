@@ -5,7 +5,8 @@
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
+#include "platform/vcl/private/InputState.h"
 #include "platform/vcl/private/KeyMap.h"
 
 // ---- errors -------------------------------------------------------------------------------
@@ -26,6 +27,29 @@ void SafeCall(const std::function<void()>& Fn) {
 TInputDispatch& Input() {
   return Application->Input();
 }
+
+namespace vclinput {
+
+TPoint CursorPos() {
+  return Input().CursorPos();
+}
+void SetCapture(TControl* Control) {
+  Input().SetCaptureControl(Control);
+}
+bool RussianLayout() {
+  return Input().RussianLayout();
+}
+void SetRussianLayout(bool Value) {
+  Input().SetRussianLayout(Value);
+}
+TShiftState LastKeyShift() {
+  return Input().LastKeyShift();
+}
+void UpdateCursorShape() {
+  Input().UpdateCursorShape();
+}
+
+}  // namespace vclinput
 
 // ---- where the pointer is -----------------------------------------------------------------
 
@@ -52,7 +76,7 @@ TInputDispatch::~TInputDispatch() {
 
 TPoint TInputDispatch::CursorPos() const {
   if (FFakeCursor) return *FFakeCursor;
-  return backend::CursorPos();
+  return Toolkit().CursorPos();
 }
 
 void TInputDispatch::Deliver(TControl* Target, const std::function<void(TControl*)>& Fn) {
@@ -96,7 +120,7 @@ void TInputDispatch::PointerMoved(TPoint Screen, TShiftState Shift) {
 }
 
 void TInputDispatch::PointerPressed(TPoint Screen, TMouseButton Button, TShiftState Shift) {
-  backend::HideHint();
+  Toolkit().HideHint();
   Application->FActiveHint.clear();
   UpdateHover(Screen);
   TForm* f = FormAt(Screen);
@@ -192,7 +216,7 @@ void TInputDispatch::ScheduleHint() {
   FHintTick = 0;
   if (!Application->FActiveHint.empty()) {
     Application->FActiveHint.clear();
-    backend::HideHint();
+    Toolkit().HideHint();
   }
   TControl* c = FHover;
   if (!c || c->Hint().empty() || !Application->ShowHint()) return;
@@ -204,7 +228,7 @@ void TInputDispatch::ScheduleHint() {
     if (FHover != c) return;
     Application->FActiveHint = c->Hint();
     const TPoint at = CursorPos();
-    backend::ShowHint({at.X, at.Y + 20}, c->Hint());
+    Toolkit().ShowHint({at.X, at.Y + 20}, c->Hint());
   });
 }
 
@@ -220,9 +244,8 @@ bool TInputDispatch::HoverPollNeeded() const {
 }
 
 void TInputDispatch::UpdateHoverPoll() {
-  if (!backend::Started()) return;
   if (!FHoverPoll)
-    FHoverPoll = backend::MakeTimer(false, [this] {
+    FHoverPoll = Toolkit().MakeTimer(false, [this] {
       if (!UsesFakeCursor() && !FMoveForm) UpdateHover(CursorPos());
       UpdateHoverPoll();
     });
@@ -231,6 +254,11 @@ void TInputDispatch::UpdateHoverPoll() {
     FHoverPoll->Stop();
   else if (!FHoverPoll->Active())
     FHoverPoll->Start(50);
+}
+
+void TInputDispatch::ToolkitChanged() {
+  FHoverPoll.reset();
+  UpdateHoverPoll();
 }
 
 // ---- keys ---------------------------------------------------------------------------------

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/vcl/Clock.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/FormWindow.h"
 
@@ -24,7 +25,7 @@ int FormsPainting = 0;
 // ---- TForm --------------------------------------------------------------------------------
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FWindow(std::make_unique<FormWindow>()) {
-  if (backend::Started()) FWindow->Native = backend::MakeWindow(this);
+  FWindow->Native = Toolkit().MakeWindow(this);
   Screen->FForms.insert(Screen->FForms.begin(), this);
   SetVisible(false);
   SetBorderStyle(bsSizeable);
@@ -171,14 +172,14 @@ void TForm::PlaceOnFirstShow() {
 
 void TForm::VisibleChanged() {
   backend::Window* w = NativeWindow();
-  if (Visible() && FCreating && backend::ErrorBoxOpen()) {
+  if (Visible() && FCreating && Toolkit().ErrorBoxOpen()) {
     FShowAfterCreation = true;
     return;
   }
   if (Visible()) {
     PlaceOnFirstShow();
-    backend::WaitForFonts();
-    backend::ApplyIcon();
+    Toolkit().WaitForFonts();
+    Toolkit().ApplyIcon();
     MakeNativeWidgets(this);
     PaintCycle();
     if (w) {
@@ -200,7 +201,7 @@ void TForm::BringToFront() {
     w->Raise();
     w->Activate();
   }
-  backend::RaiseErrorBoxes();
+  Toolkit().RaiseErrorBoxes();
   // The window system confirms activation later (if at all, on a bare X server); the layer
   // counts the form active from now on, as the platform does for its own windows.
   WindowActivated(true);
@@ -237,7 +238,7 @@ TModalResult TForm::ShowModal() {
   Show();
   Input().UpdateHoverPoll();
   while (FModalResult == mrNone && !Application->Terminated() && !Destroying())
-    backend::WaitForEvents();
+    Toolkit().WaitForEvents();
   Hide();
   if (backend::Window* w = NativeWindow()) w->SetModal(false);
   FModal = false;
@@ -259,7 +260,7 @@ TModalResult TForm::ShowModal() {
 
 void TForm::Release() {
   TForm* self = this;
-  backend::Defer([self] {
+  Toolkit().Defer([self] {
     // Freed already if the program's end came first.
     if (!Screen) return;
     auto& forms = Screen->FForms;
@@ -270,7 +271,10 @@ void TForm::Release() {
 
 // ---- TApplication -------------------------------------------------------------------------
 
-TApplication::TApplication() : TComponent(nullptr), FInput(std::make_unique<TInputDispatch>()) {}
+TApplication::TApplication()
+    : TComponent(nullptr),
+      FToolkit(MakeNullToolkit()),
+      FInput(std::make_unique<TInputDispatch>()) {}
 
 TApplication::~TApplication() = default;
 
@@ -279,40 +283,63 @@ void TApplication::ResetInput() {
 }
 
 void TApplication::Initialize() {
-  if (!backend::Start()) return;
-  backend::WarmUpFonts();
+  Initialize(nullptr);
+}
+
+void TApplication::Initialize(std::unique_ptr<TToolkit> Kit) {
+  if (FInitialized) return;
+  FInitialized = true;
+  // Calls deferred before there was a loop are due now, on the toolkit that took them.
+  FToolkit->ProcessEvents();
+  FToolkit = Kit ? std::move(Kit) : MakeDefaultToolkit();
+  // Their timers were the old toolkit's.
+  vclclock::ToolkitChanged();
+  FInput->ToolkitChanged();
+  if (!FToolkit->Start()) return;
+  FToolkit->WarmUpFonts();
 }
 
 void TApplication::SetTitle(const std::string& Value) {
   FTitle = Value;
-  if (OnTitleChanged) OnTitleChanged(Value);
+  // A listener may add or remove listeners: those told are the ones there were.
+  const auto listeners = FTitleListeners;
+  for (const auto& listener : listeners) listener.second(Value);
+}
+
+int TApplication::AddTitleListener(std::function<void(const std::string& Title)> Listener) {
+  const int id = FNextTitleListener++;
+  FTitleListeners.emplace_back(id, std::move(Listener));
+  return id;
+}
+
+void TApplication::RemoveTitleListener(int Id) {
+  std::erase_if(FTitleListeners, [Id](const auto& L) { return L.first == Id; });
 }
 
 void TApplication::SetDesktopNames(const std::string& WindowClass,
                                    const std::string& DesktopEntry) {
-  backend::SetDesktopNames(WindowClass, DesktopEntry);
+  Toolkit().SetDesktopNames(WindowClass, DesktopEntry);
 }
 
 void TApplication::SetIcon(const std::vector<std::string>& FileNames) {
-  if (!backend::Started()) return;
-  backend::LoadIcon(FileNames);
+  Toolkit().LoadIcon(FileNames);
   // Windows on show already take it now.
   for (int i = 0; i < Screen->FormCount(); ++i)
-    if (Screen->Forms(i)->Showing()) return backend::ApplyIcon();
+    if (Screen->Forms(i)->Showing()) return Toolkit().ApplyIcon();
 }
 
 void TApplication::Run() {
   if (FMainForm && !FTerminated) FMainForm->Show();
-  if (!FTerminated && backend::Started()) backend::RunLoop();
+  if (!FTerminated) Toolkit().RunLoop();
 }
 
 void TApplication::Terminate() {
   FTerminated = true;
-  if (backend::Started()) backend::QuitLoop();
+  Toolkit().QuitLoop();
 }
 
 void TApplication::ProcessMessages() {
-  if (backend::Started()) backend::ProcessEvents();
+  Toolkit().ProcessEvents();
 }
 
 namespace {
@@ -348,10 +375,6 @@ void TApplication::HandleException() {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-  if (!backend::Started()) {
-    std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), ExceptionMessage(E).c_str());
-    return;
-  }
   // Over the form it belongs to: a window manager keeps it there, and so does the backend.
   TForm* owner = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm;
   auto show = [title = FTitle, message = ExceptionMessage(E), owner] {
@@ -360,19 +383,19 @@ void TApplication::ShowException(const std::exception& E) {
     for (int i = 0; Screen && i < Screen->FormCount() && !alive; ++i)
       alive = Screen->Forms(i) == owner;
     backend::Window* w = alive && owner->Showing() ? owner->NativeWindow() : nullptr;
-    backend::ShowErrorBox(title, message, w);
+    ::Toolkit().ShowErrorBox(title, message, w);
   };
   // The box runs a loop of its own until it is read; never from inside a paint, which would
   // paint again within itself: then it comes up at the next turn of the loop.
   if (FormsPainting > 0)
-    backend::Defer(show);
+    Toolkit().Defer(show);
   else
     show();
 }
 
 void DoneApplication() {
-  backend::Finish();
-  backend::HideHint();
+  Toolkit().Finish();
+  Toolkit().HideHint();
   Application->DestroyComponents();
   delete Application;
   Application = nullptr;
@@ -385,13 +408,13 @@ void DoneApplication() {
 void TScreen::SetCursor(TCursor Value) {
   if (Value == FCursor) return;
   FCursor = Value;
-  if (backend::Started()) backend::SetOverrideCursor(Value);
+  Toolkit().SetOverrideCursor(Value);
 }
 
 int TScreen::Width() const {
-  return backend::Started() ? backend::ScreenRect().Width() : 1024;
+  return Toolkit().ScreenRect().Width();
 }
 
 int TScreen::Height() const {
-  return backend::Started() ? backend::ScreenRect().Height() : 768;
+  return Toolkit().ScreenRect().Height();
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
@@ -19,6 +20,7 @@ constexpr TModalResult mrCancel = 2;
 
 struct FormWindow;
 class TInputDispatch;
+class TToolkit;
 namespace backend {
 class Window;
 }
@@ -51,8 +53,9 @@ class TForm : public TWinControl {
   void SetPosition(TPosition Value) { FPosition = Value; }
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
-  bool Scaled() const { return FScaled; }
-  void SetScaled(bool Value) { FScaled = Value; }
+  // The forms keep their stored sizes in pixels: none is scaled to the screen's font, so
+  // there is nothing to keep for the windows that ask for none.
+  void SetScaled(bool) {}
   TWindowState WindowState() const;
   void SetWindowState(TWindowState Value);
 
@@ -105,7 +108,6 @@ class TForm : public TWinControl {
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
   bool FKeyPreview = false;
-  bool FScaled = true;
   bool FModal = false;
   bool FPlaced = false;
   bool FCreating = false;
@@ -121,8 +123,13 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit; forms can be created after this.
+  // Starts the toolkit the application is given, or the default one: the null toolkit, or
+  // the toolkit a program links that names itself the default (the Qt backend does). Once
+  // only: a later call keeps the toolkit there is. Forms with windows can be created after
+  // this.
   void Initialize();
+  void Initialize(std::unique_ptr<TToolkit> Kit);
+  TToolkit& Toolkit() { return *FToolkit; }
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value);
   // The names a desktop knows the program by: the class of its windows (StartupWMClass of
@@ -164,8 +171,10 @@ class TApplication : public TComponent {
   const std::string& ActiveHint() const { return FActiveHint; }
 
   TExceptionEvent OnException;
-  // Told of every new title; the running-instance lookup keys on it.
-  std::function<void(const std::string& Title)> OnTitleChanged;
+  // Listeners told of every new title (the running-instance lookup keys on it), in the order
+  // they were added. AddTitleListener returns the id RemoveTitleListener takes.
+  int AddTitleListener(std::function<void(const std::string& Title)> Listener);
+  void RemoveTitleListener(int Id);
 
   // Where input goes among the controls.
   TInputDispatch& Input() { return *FInput; }
@@ -175,8 +184,13 @@ class TApplication : public TComponent {
  private:
   friend class TInputDispatch;
   friend class TForm;
+  // First, so that it goes last: whatever else goes may still ask it.
+  std::unique_ptr<TToolkit> FToolkit;
+  bool FInitialized = false;
   std::unique_ptr<TInputDispatch> FInput;
   std::string FTitle;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> FTitleListeners;
+  int FNextTitleListener = 1;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   bool FShowHint = true;

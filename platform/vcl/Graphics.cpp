@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Surface.h"
 
 // ---- fonts -------------------------------------------------------------------------------
@@ -117,7 +117,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   }
   if (framed)
     DrawOnSurface(*FSurface, TRect{X1, Y1, X2, Y2}, [&](const backend::DrawTarget& To) {
-      backend::FrameRect(To, {X1, Y1, X2, Y2}, FPen);
+      Toolkit().FrameRect(To, {X1, Y1, X2, Y2}, FPen);
     });
 }
 
@@ -133,16 +133,16 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   if (Text.empty() || R.IsEmpty()) return;
   DrawOnSurface(*FSurface, R, [&](const backend::DrawTarget& To) {
-    backend::DrawText(To, R, {X, Y}, FFont, Text, FBrush);
+    Toolkit().DrawText(To, R, {X, Y}, FFont, Text, FBrush);
   });
 }
 
 int TCanvas::TextWidth(const std::string& Text) {
-  return backend::TextWidth(FFont, Text);
+  return Toolkit().TextWidth(FFont, Text);
 }
 
 int TCanvas::TextHeight(const std::string&) {
-  return backend::TextHeight(FFont);
+  return Toolkit().TextHeight(FFont);
 }
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) {
@@ -168,7 +168,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
     CopyPixels(*FSurface, Dest, *source, from);
   else
     DrawOnSurface(*FSurface, Dest, [&](const backend::DrawTarget& To) {
-      backend::StretchPixels(To, Dest, *source, from);
+      Toolkit().StretchPixels(To, Dest, *source, from);
     });
 }
 
@@ -416,7 +416,7 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
     RaiseInvalid(FileName);
 
   TPixels picture;
-  if (!backend::DecodeBmp(bytes, data.size(), picture) ||
+  if (!Toolkit().DecodeBmp(bytes, data.size(), picture) ||
       static_cast<std::uint64_t>(picture.Width()) != layout.Width ||
       static_cast<std::uint64_t>(picture.Height()) != layout.Rows)
     RaiseInvalid(FileName);

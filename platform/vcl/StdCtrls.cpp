@@ -1,7 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/FormWindow.h"
 
@@ -33,7 +33,7 @@ void TLabel::SetCaption(const std::string& Value) {
 
 void TLabel::AdjustSize() {
   if (!FAutoSize) return;
-  SetBounds(Left(), Top(), backend::TextWidth(Font(), Caption()), backend::TextHeight(Font()));
+  SetBounds(Left(), Top(), Toolkit().TextWidth(Font(), Caption()), Toolkit().TextHeight(Font()));
 }
 
 void TLabel::Paint() {
@@ -126,7 +126,7 @@ TEdit::TEdit(TComponent* AOwner) : TNativeControl(AOwner) {
 }
 
 std::unique_ptr<backend::NativeControl> TEdit::CreateWidget() {
-  auto edit = backend::MakeEdit(this, FPendingText, [this] {
+  auto edit = Toolkit().MakeEdit(this, FPendingText, [this] {
     if (OnChange) SafeCall([this] { OnChange(this); });
   });
   edit->SetFramed(FBorderStyle == bsSingleBorder);
@@ -171,5 +171,5 @@ TButton::TButton(TComponent* AOwner) : TNativeControl(AOwner) {
 }
 
 std::unique_ptr<backend::NativeControl> TButton::CreateWidget() {
-  return backend::MakeButton(this, [this] { SafeCall([this] { Click(); }); });
+  return Toolkit().MakeButton(this, [this] { SafeCall([this] { Click(); }); });
 }

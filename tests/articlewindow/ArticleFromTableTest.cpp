@@ -35,7 +35,7 @@ TEST_F(ArticleFromTable, AClickShowsTheElementsArticleModallyCentredOverTheTable
     EXPECT_TRUE(article->WBrowser_STApxGls->BrowserVisible());
     // While the article is shown the pointer is the normal one.
     EXPECT_EQ(Screen->Cursor(), crDefault);
-    vcltest::KeyDown(vcltest::KeyEscape);
+    vcltest::KeyDown(VK_ESCAPE);
     EXPECT_EQ(article->ModalResult(), mrCancel);
   });
   ASSERT_TRUE(seen);
@@ -126,7 +126,7 @@ TEST_F(ArticleFromTable, AFailingReadIsReportedAndTheWindowStillGoes) {
     errors = vcltest::TakeErrors();
     EXPECT_TRUE(article->Visible());
     EXPECT_EQ(article->Label_Caption->Caption(), "");
-    vcltest::KeyDown(vcltest::KeyEscape);
+    vcltest::KeyDown(VK_ESCAPE);
   });
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(Screen->Cursor(), crArrow);
@@ -156,7 +156,7 @@ TEST_F(ArticleFromTable, AnErrorInTheCreationIsReportedUnderTheHourglass) {
     Settle();
     EXPECT_EQ(article->Label_Caption->Caption(),
               std::string("Химический элемент. ") + HydrogenName);
-    vcltest::KeyDown(vcltest::KeyEscape);
+    vcltest::KeyDown(VK_ESCAPE);
   });
   Application->OnException = collect;
   EXPECT_EQ(cursors, std::vector<TCursor>{crHourGlass});

@@ -234,20 +234,20 @@ TEST_F(ArticleWindow, KeysAndTheWheelMoveTheScrollerAndThePageFollows) {
   vcltest::MoveTo(Form, 300, 200);  // over the disabled view
   struct Step {
     const char* What;
-    int QtKey;  // 0: the wheel
+    std::uint16_t Key;  // 0: the wheel
     int Wheel;
     int Pos;
   };
   const Step steps[] = {
-      {"Down", 0x01000015, 0, 20},
-      {"Down", 0x01000015, 0, 40},
-      {"Up", 0x01000013, 0, 20},
-      {"Page Down", 0x01000017, 0, 440},
-      {"Page Down at the end", 0x01000017, 0, 560},
-      {"Page Up", 0x01000016, 0, 140},
-      {"Home", 0x01000010, 0, 0},
-      {"Up at the top", 0x01000013, 0, 0},
-      {"End", 0x01000011, 0, 560},
+      {"Down", VK_DOWN, 0, 20},
+      {"Down", VK_DOWN, 0, 40},
+      {"Up", VK_UP, 0, 20},
+      {"Page Down", VK_NEXT, 0, 440},
+      {"Page Down at the end", VK_NEXT, 0, 560},
+      {"Page Up", VK_PRIOR, 0, 140},
+      {"Home", VK_HOME, 0, 0},
+      {"Up at the top", VK_UP, 0, 0},
+      {"End", VK_END, 0, 560},
       {"wheel towards the reader", 0, -120, 560},
       {"wheel away from the reader", 0, 120, 540},
       {"wheel two notches away", 0, 240, 500},
@@ -257,8 +257,8 @@ TEST_F(ArticleWindow, KeysAndTheWheelMoveTheScrollerAndThePageFollows) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
-    if (step.QtKey)
-      vcltest::KeyDown(step.QtKey);
+    if (step.Key)
+      vcltest::KeyDown(step.Key);
     else
       vcltest::Wheel(step.Wheel);
     EXPECT_EQ(s->Pos(), step.Pos);
@@ -300,7 +300,7 @@ TEST_F(ArticleWindow, KeysAndTheWheelLeaveAShortPageAlone) {
   Open(Hydrogen);
   Settle();
   vcltest::MoveTo(Form, 300, 200);
-  for (int key : {0x01000015, 0x01000017, 0x01000011}) vcltest::KeyDown(key);
+  for (std::uint16_t key : {VK_DOWN, VK_NEXT, VK_END}) vcltest::KeyDown(key);
   vcltest::Wheel(-120);
   EXPECT_EQ(Form->MMSCRL_STApxGls->Pos(), 0);
   EXPECT_EQ(PageScrollTop(Form), 0);
@@ -345,7 +345,7 @@ TEST_F(ArticleWindow, TheTitleStripMovesTheWindowWithTheLeftButtonOnly) {
 TEST_F(ArticleWindow, EscAndTheCloseButtonCloseIt) {
   Open(Hydrogen);
   Settle();
-  vcltest::KeyDown(vcltest::KeyEscape);
+  vcltest::KeyDown(VK_ESCAPE);
   EXPECT_FALSE(Form->Visible());
   Form->Free();
   Open(Hydrogen);
@@ -357,8 +357,7 @@ TEST_F(ArticleWindow, EscAndTheCloseButtonCloseIt) {
 TEST_F(ArticleWindow, OtherKeysDoNotCloseIt) {
   Open(TallPage);
   Settle();
-  for (int key : {vcltest::KeyReturn, vcltest::KeyBackspace, 0x41, 0x01000030 /* F1 */})
-    vcltest::KeyDown(key);
+  for (std::uint16_t key : {VK_RETURN, VK_BACK, std::uint16_t{'A'}, VK_F1}) vcltest::KeyDown(key);
   vcltest::TypeText("я");
   EXPECT_TRUE(Form->Visible());
 }

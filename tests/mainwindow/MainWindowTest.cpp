@@ -189,20 +189,19 @@ TEST_F(MainWindow, MovesWhenDraggedByTheTopStrip) {
 
 TEST_F(MainWindow, EscapeCloses) {
   vcltest::MoveTo(Cell(20), 10, 10);
-  vcltest::KeyDown(vcltest::KeyEscape);
+  vcltest::KeyDown(VK_ESCAPE);
   EXPECT_FALSE(Form->Visible());
 }
 
 TEST_F(MainWindow, EscapeClosesAlsoFromTheSearchBox) {
   Form->EditElement->SetFocus();
   vcltest::TypeText("к");
-  vcltest::KeyDown(vcltest::KeyEscape);
+  vcltest::KeyDown(VK_ESCAPE);
   EXPECT_FALSE(Form->Visible());
 }
 
 TEST_F(MainWindow, OtherKeysDoNotClose) {
-  for (int key : {vcltest::KeyReturn, vcltest::KeyLeft, vcltest::KeyBackspace})
-    vcltest::KeyDown(key);
+  for (std::uint16_t key : {VK_RETURN, VK_LEFT, VK_BACK}) vcltest::KeyDown(key);
   EXPECT_TRUE(Form->Visible());
 }
 

@@ -68,7 +68,7 @@ TEST_F(MainWindow, TypingNarrowsTheSearchAndDeletingUnlocksEveryCell) {
     EXPECT_EQ(CellsIn(1), s.Found) << "after " << s.Typed;
     EXPECT_EQ(LockedCells(), s.Found) << "after " << s.Typed;
   }
-  for (int i = 0; i < 4; ++i) vcltest::KeyDown(vcltest::KeyBackspace, 0, "\b");
+  for (int i = 0; i < 4; ++i) vcltest::KeyDown(VK_BACK, 0, "\b");
   EXPECT_EQ(Form->EditElement->Text(), "");
   EXPECT_EQ(CellsIn(1), "");
   EXPECT_EQ(LockedCells(), "");
@@ -203,8 +203,9 @@ namespace {
 
 // ---- a Russian keyboard -------------------------------------------------------------------
 
-// Every letter of the alphabet as an X server sends it from a Russian layout: Qt's key is the
-// upper-case letter, the text the letter itself, the native key code the key's place.
+// Every letter of the alphabet as an X server sends it from a Russian layout: the text is the
+// letter itself, the native key code the key's place (the toolkit's key code, the upper-case
+// letter, the test driver derives from the text). The code the window sees must be the place's.
 struct RussianKey {
   const char* Lower;
   const char* Upper;
@@ -224,10 +225,6 @@ constexpr RussianKey kAlphabet[] = {
     {"я", "Я", 52, 'Z'},
 };
 
-int QtKeyOf(const char* Upper) {
-  return static_cast<int>(Utf8ToUtf32(Upper).at(0));
-}
-
 // Types Letter from a Russian keyboard and returns the key code the window's key-down
 // handler saw (0 when it saw none).
 std::uint16_t TypeRussian(TFormPTMend* Form, const RussianKey& K, bool Upper) {
@@ -237,8 +234,8 @@ std::uint16_t TypeRussian(TFormPTMend* Form, const RussianKey& K, bool Upper) {
     seen = Key;
     handler(Sender, Key, Shift);
   };
-  vcltest::KeyDown(QtKeyOf(K.Upper), Upper ? TShiftState{ssShift} : TShiftState{0},
-                   Upper ? K.Upper : K.Lower, K.XKeycode);
+  vcltest::KeyDown(K.Code, Upper ? TShiftState{ssShift} : TShiftState{0}, Upper ? K.Upper : K.Lower,
+                   K.XKeycode);
   Form->OnKeyDown = handler;
   return seen;
 }
@@ -274,8 +271,8 @@ TEST_F(MainWindow, KalTypedLetterByLetterNarrowsToPotassiumCalciumCalifornium) {
 TEST_F(MainWindow, DeleteRemovesTheLetterAfterTheCaret) {
   Form->EditElement->SetFocus();
   Form->EditElement->SetText("скандий");
-  vcltest::KeyDown(vcltest::KeyHome, 0, "", 110);
-  vcltest::KeyDown(vcltest::KeyDelete, 0, "\x7f", 119);
+  vcltest::KeyDown(VK_HOME, 0, "", 110);
+  vcltest::KeyDown(VK_DELETE, 0, "\x7f", 119);
   EXPECT_EQ(Form->EditElement->Text(), "кандий");
   EXPECT_EQ(CellsIn(1), "");
 }

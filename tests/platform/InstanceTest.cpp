@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/vcl/Forms.h"
 #include "platform/winapi/Windows.h"
 #include "platform/winapi/private/Instance.h"
 
@@ -89,7 +90,9 @@ class FakePeer {
 
 // Runs Body in a child process and gives its exit status, or -1 when it has not ended within
 // the bound (it is then killed): a start that blocks must not hang the test run.
-int InChild(const std::function<int()>& Body, std::chrono::seconds Bound) {
+int InChild(
+    const std::function<int()>& Body, std::chrono::seconds Bound,
+    const std::function<void()>& Meanwhile = [] {}) {
   const pid_t child = fork();
   if (child == 0) _exit(Body());
   const auto until = std::chrono::steady_clock::now() + Bound;
@@ -100,6 +103,7 @@ int InChild(const std::function<int()>& Body, std::chrono::seconds Bound) {
       waitpid(child, &status, 0);
       return -1;
     }
+    Meanwhile();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -199,6 +203,28 @@ TEST(RunningInstance, IsKeyedByDisplay) {
     EXPECT_EQ(status, c.SameServer ? 1 : 0) << "1: found the copy on :71, 0: runs its own";
   }
   delete peer;
+}
+
+}  // namespace
+
+namespace {
+
+// The title claimed by this process is served once the application carries it: a second
+// start's commands are answered from the toolkit's loop.
+TEST(RunningInstance, AClaimedTitleIsServedOnTheLoopOnceTheApplicationCarriesIt) {
+  const std::string title = UniqueTitle("served");
+  ASSERT_EQ(FindWindow("TApplication", title), nullptr);
+  const std::string before = Application->Title();
+  Application->SetTitle(title);
+  const int status = InChild(
+      [&] {
+        HWND running = FindWindow("TApplication", title);
+        if (!running) return 2;
+        return ShowWindow(running, SW_SHOWNORMAL) && SetForegroundWindow(running) ? 0 : 1;
+      },
+      std::chrono::seconds(10), [] { Application->ProcessMessages(); });
+  Application->SetTitle(before);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testing/VclTest.h"
+#include "platform/vcl/testing/qt/QtKeys.h"
 #include "platform/winapi/Windows.h"
 
 namespace {
@@ -64,6 +65,8 @@ TEST_F(RussianLayout, KeyPressSeesTheReplacedLetter) {
 namespace keycodes {
 
 // Qt's codes of the keys below that type no letter.
+constexpr int kEscape = 0x01000000;
+constexpr int kDelete = 0x01000007;
 constexpr int kF5 = 0x01000034;
 constexpr int kVolumeUp = 0x01000072;
 
@@ -101,8 +104,8 @@ TEST_F(KeyCodes, ComeFromThePlaceOfTheKeyWhateverItTypes) {
       {"German z on the US Y key", 'Z', "z", 29, 'Y'},
       {"French a on the US Q key", 'A', "a", 24, 'Q'},
       {"digit 1", '1', "1", 10, '1'},
-      {"Esc", vcltest::KeyEscape, "\x1b", 9, 27},
-      {"Delete", vcltest::KeyDelete, "\x7f", 119, 46},
+      {"Esc", kEscape, "\x1b", 9, 27},
+      {"Delete", kDelete, "\x7f", 119, 46},
       {"F5", kF5, "", 71, 116},
       {"Russian letter the program cannot place", 0x0407, "Ї", 0, 0},
       {"a key without a place or a letter", kVolumeUp, "", 0, 0},
@@ -110,7 +113,7 @@ TEST_F(KeyCodes, ComeFromThePlaceOfTheKeyWhateverItTypes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     codes.clear();
-    vcltest::KeyDown(c.QtKey, 0, c.Text, c.ScanCode);
+    vcltest::QtKeyDown(c.QtKey, 0, c.Text, c.ScanCode);
     const std::vector<std::uint16_t> expected =
         c.Code ? std::vector<std::uint16_t>{c.Code} : std::vector<std::uint16_t>{};
     EXPECT_EQ(codes, expected);
@@ -118,24 +121,24 @@ TEST_F(KeyCodes, ComeFromThePlaceOfTheKeyWhateverItTypes) {
 }
 
 TEST_F(KeyCodes, TheNumberPadHasCodesOfItsOwn) {
-  vcltest::KeypadKeyDown('5', "5", 92);
-  vcltest::KeypadKeyDown('.', ".", 99);
+  vcltest::KeypadKeyDown(VK_NUMPAD0 + 5, "5", 92);
+  vcltest::KeypadKeyDown(VK_DECIMAL, ".", 99);
   EXPECT_EQ(codes, (std::vector<std::uint16_t>{0x65, 0x6E}));
 }
 
 TEST_F(KeyCodes, ControlCharactersOtherThanTheFourAreNotTyped) {
   vcltest::KeyDown('C', ssCtrl, "\x03", 54);
-  vcltest::KeyDown(vcltest::KeyDelete, 0, "\x7f", 119);
-  vcltest::KeyDown(vcltest::KeyReturn, 0, "\r", 36);
-  vcltest::KeyDown(vcltest::KeyBackspace, 0, "\b", 22);
-  vcltest::KeyDown(0x01000001, 0, "\t", 23);
+  vcltest::KeyDown(VK_DELETE, 0, "\x7f", 119);
+  vcltest::KeyDown(VK_RETURN, 0, "\r", 36);
+  vcltest::KeyDown(VK_BACK, 0, "\b", 22);
+  vcltest::KeyDown(VK_TAB, 0, "\t", 23);
   EXPECT_EQ(typed, U"\r\b\t");
 }
 
 TEST_F(KeyCodes, DeleteRemovesTheCharacterAfterTheCaret) {
   edit->SetText("бор");
-  vcltest::KeyDown(vcltest::KeyHome, 0, "", 110);
-  vcltest::KeyDown(vcltest::KeyDelete, 0, "\x7f", 119);
+  vcltest::KeyDown(VK_HOME, 0, "", 110);
+  vcltest::KeyDown(VK_DELETE, 0, "\x7f", 119);
   EXPECT_EQ(edit->Text(), "ор");
 }
 
@@ -145,28 +148,28 @@ TEST_F(KeyCodes, TheRussianLayoutPutsItsLettersByPlaceOnAnyLatinKeyboard) {
   ActivateKeyboardLayout(LoadKeyboardLayout("00000419", KLF_ACTIVATE), KLF_REORDER);
   const struct {
     const char* What;
-    int QtKey;
+    std::uint16_t Key;
     const char* Text;
     unsigned ScanCode;
     TShiftState Shift;
     const char* Arrives;
   } cases[] = {
-      {"German z on the US Y key", 'Z', "z", 29, 0, "н"},
-      {"German y on the US Z key", 'Y', "y", 52, 0, "я"},
-      {"German ö on the US ; key", 0xD6, "ö", 47, 0, "ж"},
-      {"French a on the US Q key", 'A', "a", 24, 0, "й"},
-      {"French A shifted", 'A', "A", 24, ssShift, "Й"},
-      {"French comma on the US M key", ',', ",", 58, 0, "ь"},
-      {"US slash key", '/', "/", 61, 0, "."},
-      {"US slash key shifted", '?', "?", 61, ssShift, ","},
-      {"US 3 shifted", '#', "#", 12, ssShift, "№"},
-      {"a Russian keyboard's own letter", 0x041B, "л", 45, 0, "л"},
-      {"space", ' ', " ", 65, 0, " "},
+      {"German z on the US Y key", 'Y', "z", 29, 0, "н"},
+      {"German y on the US Z key", 'Z', "y", 52, 0, "я"},
+      {"German ö on the US ; key", VK_OEM_1, "ö", 47, 0, "ж"},
+      {"French a on the US Q key", 'Q', "a", 24, 0, "й"},
+      {"French A shifted", 'Q', "A", 24, ssShift, "Й"},
+      {"French comma on the US M key", 'M', ",", 58, 0, "ь"},
+      {"US slash key", VK_OEM_2, "/", 61, 0, "."},
+      {"US slash key shifted", VK_OEM_2, "?", 61, ssShift, ","},
+      {"US 3 shifted", '3', "#", 12, ssShift, "№"},
+      {"a Russian keyboard's own letter", 'K', "л", 45, 0, "л"},
+      {"space", VK_SPACE, " ", 65, 0, " "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     edit->SetText("");
-    vcltest::KeyDown(c.QtKey, c.Shift, c.Text, c.ScanCode);
+    vcltest::KeyDown(c.Key, c.Shift, c.Text, c.ScanCode);
     EXPECT_EQ(edit->Text(), c.Arrives);
   }
 }

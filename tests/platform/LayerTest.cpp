@@ -27,7 +27,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/testing/VclTest.h"
 #include "tests/platform/PrintRect.h"
@@ -516,7 +516,7 @@ TEST(Forms, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
   f->Show();
   vcltest::Activate(f);
   edit->SetFocus();
-  vcltest::KeyDown(vcltest::KeyEscape, 0, "\x1b");
+  vcltest::KeyDown(VK_ESCAPE, 0, "\x1b");
   vcltest::TypeText("axc");
   EXPECT_EQ(edit->Text(), "bc");
   ASSERT_GE(seen.size(), 3u);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <QFileInfo>
-#include <Qt>
 
 #include "ViewForm.h"
 #include "platform/vcl/testing/VclTest.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-constexpr int kF5 = Qt::Key_F5;
+constexpr std::uint16_t kF5 = VK_F5;
 
 class HostGlue : public webviewtest::WebView {
  protected:
@@ -88,13 +87,13 @@ TEST_F(HostGlue, F5GoesToTheWindowDownAndUpAndDoesNotReload) {
 
 TEST_F(HostGlue, EscReachesTheWindowAndOtherKeysTheEngine) {
   LoadInView(webtest::WritePage("esc.html", ColouredPage("rgb(0,0,255)")));
-  vcltest::KeyDown(vcltest::KeyEscape);
+  vcltest::KeyDown(VK_ESCAPE);
   EXPECT_EQ(Form->Keys, (std::vector<std::string>{"down 27", "up 27"}));
   Form->Keys.clear();
-  vcltest::KeyDown(Qt::Key_PageDown);
+  vcltest::KeyDown(VK_NEXT);
   EXPECT_EQ(ScrollTop(), 400);
   // Alt held: a system key, which the handler leaves to the engine.
-  vcltest::KeyDown(Qt::Key_Up, ssAlt);
+  vcltest::KeyDown(VK_UP, ssAlt);
   EXPECT_EQ(ScrollTop(), 360);
   vcltest::KeyDown(kF5, ssAlt);
   EXPECT_TRUE(Form->Keys.empty());
@@ -232,7 +231,7 @@ TEST_F(Sink, PrintingRaisesBeforeAndAfterPrintInOrder) {
   };
   const std::string pdf = webtest::PageFolder() + "печать.pdf";
   setenv("PELORIN_PRINT_PDF", pdf.c_str(), 1);
-  vcltest::KeyDown(Qt::Key_P, ssCtrl);
+  vcltest::KeyDown('P', ssCtrl);
   unsetenv("PELORIN_PRINT_PDF");
   EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
   EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0);
@@ -256,11 +255,11 @@ TEST_F(Sink, OtherWindowEventsReachOnInvokeAndAreAnsweredOk) {
   TComPtr<IHTMLWindow2> window = PageWindow();
   sink->Connect(window.Get(), DIID_HTMLWindowEvents2);
   EXPECT_NE(sink->Connection(), 0);
-  vcltest::KeyDown(Qt::Key_Down);
+  vcltest::KeyDown(VK_DOWN);
   EXPECT_EQ(ids, std::vector<int>{DISPID_HTMLWINDOWEVENTS2_ONSCROLL});
   sink->Disconnect();
   EXPECT_EQ(sink->Connection(), 0);
-  vcltest::KeyDown(Qt::Key_Down);
+  vcltest::KeyDown(VK_DOWN);
   EXPECT_EQ(ids.size(), 1u);
   sink->Free();
   // The handler's error is reported once; the view's own sink ignores the scroll, as every

@@ -1,8 +1,6 @@
 // The view's loads and their reports, and its coupling with the scroller, on the layer's clock.
 #include <gtest/gtest.h>
 
-#include <Qt>
-
 #include <string>
 #include <vector>
 
@@ -159,7 +157,7 @@ TEST_F(Coupling, PageScrolledByTheKeyboardMovesTheScrollerSilentlyWithin500Ms) {
   CountScrolls();
   View->SetEnabled(true);
   View->SetFocus();
-  for (int i = 0; i < 3; ++i) vcltest::KeyDown(Qt::Key_Down);
+  for (int i = 0; i < 3; ++i) vcltest::KeyDown(VK_DOWN);
   ASSERT_EQ(ScrollTop(), 120);
   Run(500);
   EXPECT_EQ(Scroller->Pos(), 120);
@@ -172,7 +170,7 @@ TEST_F(Coupling, APageThatFitsDisablesTheScrollerAndStopsThePoll) {
     LoadTall(1000);
     View->SetEnabled(true);
     View->SetFocus();
-    vcltest::KeyDown(Qt::Key_End);
+    vcltest::KeyDown(VK_END);
     ASSERT_EQ(ScrollTop(), 560);
     Run(500);
     ASSERT_EQ(Scroller->Pos(), 560);
@@ -190,13 +188,13 @@ TEST_F(Coupling, ANewPageScrolledToTheOffsetTheLastOneHadStillMovesTheScroller) 
   LoadTall(1000);
   View->SetEnabled(true);
   View->SetFocus();
-  vcltest::KeyDown(Qt::Key_PageDown);
+  vcltest::KeyDown(VK_NEXT);
   Run(500);
   ASSERT_EQ(Scroller->Pos(), 400);
   View->SetHTMLFileName(webtest::WritePage("second.html", TallPage(1200)));
   Run(200);
   ASSERT_EQ(Scroller->Pos(), 0);
-  vcltest::KeyDown(Qt::Key_PageDown);
+  vcltest::KeyDown(VK_NEXT);
   ASSERT_EQ(ScrollTop(), 400);
   Run(500);
   EXPECT_EQ(Scroller->Pos(), 400);

@@ -88,6 +88,9 @@ class TInputDispatch {
   bool RussianLayout() const { return FRussianLayout; }
   void SetRussianLayout(bool Value) { FRussianLayout = Value; }
 
+  // The application has a new toolkit: the dispatcher's timer is made again on it.
+  void ToolkitChanged();
+
   // A control going away is forgotten.
   void ControlGone(TControl* C);
 

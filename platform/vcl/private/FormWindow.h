@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/Region.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Pixels.h"
 
 struct FormWindow {

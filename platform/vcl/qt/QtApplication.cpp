@@ -29,10 +29,10 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/qt/QtBackend.h"
 
-namespace backend {
+namespace qtbackend {
 
 // ---- the application and its loop ---------------------------------------------------------
 
@@ -153,7 +153,7 @@ void SetDesktopNames(const std::string& WindowClass, const std::string& DesktopE
 
 namespace {
 
-class QtTimer : public Timer {
+class QtTimer : public backend::Timer {
  public:
   QtTimer(bool SingleShot, std::function<void()> Fn) : FTimer(new QTimer(qApp)) {
     FTimer->setSingleShot(SingleShot);
@@ -171,7 +171,7 @@ class QtTimer : public Timer {
 
 }  // namespace
 
-std::unique_ptr<Timer> MakeTimer(bool SingleShot, std::function<void()> Fn) {
+std::unique_ptr<backend::Timer> MakeTimer(bool SingleShot, std::function<void()> Fn) {
   return std::make_unique<QtTimer>(SingleShot, std::move(Fn));
 }
 
@@ -291,7 +291,7 @@ void RaiseErrorBoxes() {
   if (!OpenBoxes().empty()) OpenBoxes().back()->activateWindow();
 }
 
-void ShowErrorBox(const std::string& Title, const std::string& Message, Window* Owner) {
+void ShowErrorBox(const std::string& Title, const std::string& Message, backend::Window* Owner) {
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
                   QString::fromUtf8(Message.c_str()), QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
@@ -316,4 +316,4 @@ void ShowErrorBox(const std::string& Title, const std::string& Message, Window* 
   std::erase(OpenBoxes(), &box);
 }
 
-}  // namespace backend
+}  // namespace qtbackend

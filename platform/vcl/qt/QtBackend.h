@@ -9,9 +9,14 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Region.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/Pixels.h"
 
@@ -51,5 +56,43 @@ TShiftState ShiftOfModifiers(Qt::KeyboardModifiers M);
 TKeyInput KeyInputOf(const class QKeyEvent* E);
 // Lets the form see the keys, pointer moves and focus of one of its native widgets.
 void AdoptNative(TForm* Form, QWidget* Native);
+
+// ---- the parts of the Qt toolkit (QtToolkit.cpp makes the object of them)
+
+bool Start();
+bool Started();
+void RunLoop();
+void QuitLoop();
+void ProcessEvents();
+void WaitForEvents();
+void Defer(std::function<void()> Fn);
+void SetDesktopNames(const std::string& WindowClass, const std::string& DesktopEntry);
+void LoadIcon(const std::vector<std::string>& FileNames);
+void ApplyIcon();
+void WarmUpFonts();
+void WaitForFonts();
+void Finish();
+TPoint CursorPos();
+TRect ScreenRect();
+void SetOverrideCursor(TCursor Cursor);
+void ShowHint(TPoint Screen, const std::string& Text);
+void HideHint();
+void ShowErrorBox(const std::string& Title, const std::string& Message, backend::Window* Owner);
+bool ErrorBoxOpen();
+void RaiseErrorBoxes();
+std::unique_ptr<backend::Timer> MakeTimer(bool SingleShot, std::function<void()> Fn);
+std::unique_ptr<backend::Window> MakeWindow(TForm* Form);
+std::unique_ptr<backend::NativeEdit> MakeEdit(TWinControl* Owner, const std::string& Text,
+                                              std::function<void()> Changed);
+std::unique_ptr<backend::NativeButton> MakeButton(TWinControl* Owner,
+                                                  std::function<void()> Clicked);
+void FrameRect(const backend::DrawTarget& To, const TRect& R, const TPen& Pen);
+void DrawText(const backend::DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Font,
+              const std::string& Text, const TBrush& Back);
+void StretchPixels(const backend::DrawTarget& To, const TRect& Dest, const TPixels& Source,
+                   const TRect& From);
+int TextWidth(const TFont& Font, const std::string& Text);
+int TextHeight(const TFont& Font);
+bool DecodeBmp(const unsigned char* Bytes, std::size_t Size, TPixels& Out);
 
 }  // namespace qtbackend

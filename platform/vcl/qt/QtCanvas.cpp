@@ -8,7 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/FontNames.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/qt/QtBackend.h"
 
 namespace qtbackend {
@@ -68,25 +69,8 @@ QImage ImageOf(const TPixels& Pixels) {
 
 namespace {
 
-// The Windows font names the program asks for, and the installed families that stand in for
-// them: Liberation Sans has Arial's metrics; DejaVu Sans has every glyph "Symbol" is used for.
-const std::map<std::string, QString>& FontFamilies() {
-  static const std::map<std::string, QString> families = {
-      {"ms sans serif", "Liberation Sans"},
-      {"arial", "Liberation Sans"},
-      {"symbol", "DejaVu Sans"},
-      {"times new roman", "Liberation Serif"},
-      {"courier new", "Liberation Mono"},
-  };
-  return families;
-}
-
 QFont MakeQFont(const TFont& Font) {
-  std::string key = Font.Name();
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  auto it = FontFamilies().find(key);
-  QFont f(it != FontFamilies().end() ? it->second : QString::fromStdString(Font.Name()));
+  QFont f(QString::fromStdString(InstalledFamily(Font.Name())));
   int h = Font.Height();
   // A positive height is the whole cell; the character height is about four fifths of it.
   int px = h < 0 ? -h : (h > 0 ? std::max(1, h * 4 / 5) : 11);
@@ -139,13 +123,7 @@ const QFont& FontOf(const TFont& Font) {
   return FindFont(Font).Font;
 }
 
-}  // namespace qtbackend
-
-namespace backend {
-
-using namespace qtbackend;
-
-void FrameRect(const DrawTarget& To, const TRect& R, const TPen& Pen) {
+void FrameRect(const backend::DrawTarget& To, const TRect& R, const TPen& Pen) {
   TargetPainter p(To);
   QPen pen(ToQColor(Pen.Color));
   pen.setWidth(0);
@@ -157,7 +135,7 @@ void FrameRect(const DrawTarget& To, const TRect& R, const TPen& Pen) {
   p->drawRect(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
 }
 
-void DrawText(const DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Font,
+void DrawText(const backend::DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Font,
               const std::string& Text, const TBrush& Back) {
   const CachedFont& cached = FindFont(Font);
   const QString text = QString::fromStdString(Text);
@@ -171,7 +149,7 @@ void DrawText(const DrawTarget& To, const TRect& Cut, TPoint At, const TFont& Fo
   p->drawText(QPoint(At.X, At.Y + cached.Metrics.ascent()), text);
 }
 
-void StretchPixels(const DrawTarget& To, const TRect& Dest, const TPixels& Source,
+void StretchPixels(const backend::DrawTarget& To, const TRect& Dest, const TPixels& Source,
                    const TRect& From) {
   TargetPainter p(To);
   p->setCompositionMode(QPainter::CompositionMode_Source);
@@ -198,4 +176,4 @@ bool DecodeBmp(const unsigned char* Bytes, std::size_t Size, TPixels& Out) {
   return true;
 }
 
-}  // namespace backend
+}  // namespace qtbackend

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/qt/QtBackend.h"
 
 namespace qtbackend {
@@ -90,12 +90,8 @@ TWinControl* ControlOfWidget(const QWidget* W) {
   return it == Owners().end() ? nullptr : it->second;
 }
 
-}  // namespace qtbackend
-
-namespace backend {
-
-std::unique_ptr<NativeEdit> MakeEdit(TWinControl* Owner, const std::string& Text,
-                                     std::function<void()> Changed) {
+std::unique_ptr<backend::NativeEdit> MakeEdit(TWinControl* Owner, const std::string& Text,
+                                              std::function<void()> Changed) {
   auto* edit = new QLineEdit(QString::fromStdString(Text));
   edit->setTextMargins(0, 0, 0, 0);
   edit->setContentsMargins(0, 0, 0, 0);
@@ -103,10 +99,11 @@ std::unique_ptr<NativeEdit> MakeEdit(TWinControl* Owner, const std::string& Text
   return std::make_unique<qtbackend::QtEdit>(Owner, edit);
 }
 
-std::unique_ptr<NativeButton> MakeButton(TWinControl* Owner, std::function<void()> Clicked) {
+std::unique_ptr<backend::NativeButton> MakeButton(TWinControl* Owner,
+                                                  std::function<void()> Clicked) {
   auto* button = new QPushButton();
   QObject::connect(button, &QPushButton::clicked, [Clicked = std::move(Clicked)] { Clicked(); });
   return std::make_unique<qtbackend::QtButton>(Owner, button);
 }
 
-}  // namespace backend
+}  // namespace qtbackend

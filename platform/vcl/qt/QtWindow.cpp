@@ -13,7 +13,7 @@
 
 #include <malloc.h>
 
-#include "platform/vcl/private/Backend.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/FormWindow.h"
 #include "platform/vcl/private/KeyMap.h"
 #include "platform/vcl/qt/QtBackend.h"
@@ -323,6 +323,6 @@ void AdoptNative(TForm* Form, QWidget* Native) {
 
 }  // namespace qtbackend
 
-std::unique_ptr<backend::Window> backend::MakeWindow(TForm* Form) {
+std::unique_ptr<backend::Window> qtbackend::MakeWindow(TForm* Form) {
   return std::make_unique<qtbackend::QtWindow>(Form);
 }

@@ -2,6 +2,7 @@
 // Drives the toolkit layer from tests, headless on Qt's offscreen platform: the pointer,
 // buttons, keys, the clock, and the pixels of a form's back buffer.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,21 +28,15 @@ void ClickAt(TControl* Control, int X, int Y);
 // Turns the wheel where the pointer is: 120 is one notch away from the user.
 void Wheel(int Delta, TShiftState Shift = 0);
 
-// Qt's codes of the keys tests press that type no letter.
-constexpr int KeyEscape = 0x01000000;
-constexpr int KeyBackspace = 0x01000003;
-constexpr int KeyReturn = 0x01000004;
-constexpr int KeyLeft = 0x01000012;
-constexpr int KeyHome = 0x01000010;
-constexpr int KeyEnd = 0x01000011;
-constexpr int KeyDelete = 0x01000007;
-
-// Keys go to the widget that has the keyboard focus in the active form.
-// ScanCode is the X key code of the key's place (evdev code + 8), as a real keyboard sends
-// it; 0 sends none, as a tool that types characters through a spare key code does.
-void KeyDown(int QtKey, TShiftState Shift = 0, const std::string& Text = "", unsigned ScanCode = 0);
-// A key of the number pad.
-void KeypadKeyDown(int QtKey, const std::string& Text, unsigned ScanCode);
+// Keys go to the widget that has the keyboard focus in the active form, as the toolkit
+// reports a keyboard's: Key is the virtual-key code of the key (VK_*, a letter's or digit's
+// own code), Text what it types. ScanCode is the X key code of the key's place (evdev code +
+// 8), as a real keyboard sends it; 0 sends none, as a tool that types characters through a
+// spare key code does (the toolkit then tells the key by what it types).
+void KeyDown(std::uint16_t Key, TShiftState Shift = 0, const std::string& Text = "",
+             unsigned ScanCode = 0);
+// A key of the number pad: VK_NUMPAD0 to VK_NUMPAD9, VK_DECIMAL and the pad's operators.
+void KeypadKeyDown(std::uint16_t Key, const std::string& Text, unsigned ScanCode);
 void TypeText(const std::string& Utf8);
 
 void AdvanceClock(int Ms);

@@ -7,8 +7,11 @@
 #include <cstdlib>
 
 #include "platform/vcl/Clock.h"
+#include "platform/vcl/Messages.h"
 #include "platform/vcl/private/FormWindow.h"
 #include "platform/vcl/qt/QtBackend.h"
+#include "platform/vcl/qt/QtToolkit.h"
+#include "platform/vcl/testing/qt/QtKeys.h"
 
 namespace vcltest {
 namespace {
@@ -27,10 +30,10 @@ TPoint& Pointer() {
 
 void Start() {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  Application->Initialize();
+  Application->Initialize(MakeQtToolkit());
   // The font configuration is read on a thread of its own, which reads the environment:
   // tests that set variables (DISPLAY, for one) must not race it.
-  backend::WaitForFonts();
+  Toolkit().WaitForFonts();
   vclclock::SetManual(true);
   Input().SetFakeCursor(Pointer());
   Application->OnException = [](TObject*, const std::exception& e) {
@@ -104,21 +107,108 @@ void SendKey(int QtKey, Qt::KeyboardModifiers Modifiers, const std::string& Text
   QApplication::sendEvent(target, &release);
 }
 
-}  // namespace
-
-void KeyDown(int QtKey, TShiftState Shift, const std::string& Text, unsigned ScanCode) {
-  SendKey(QtKey, Modifiers(Shift), Text, ScanCode);
+// Qt's code of the keys that have a name rather than a character.
+int NamedQtKey(std::uint16_t Key) {
+  if (Key >= VK_F1 && Key < VK_F1 + 24) return Qt::Key_F1 + (Key - VK_F1);
+  switch (Key) {
+    case VK_ESCAPE:
+      return Qt::Key_Escape;
+    case VK_RETURN:
+      return Qt::Key_Return;
+    case VK_BACK:
+      return Qt::Key_Backspace;
+    case VK_TAB:
+      return Qt::Key_Tab;
+    case VK_SPACE:
+      return Qt::Key_Space;
+    case VK_PRIOR:
+      return Qt::Key_PageUp;
+    case VK_NEXT:
+      return Qt::Key_PageDown;
+    case VK_END:
+      return Qt::Key_End;
+    case VK_HOME:
+      return Qt::Key_Home;
+    case VK_LEFT:
+      return Qt::Key_Left;
+    case VK_UP:
+      return Qt::Key_Up;
+    case VK_RIGHT:
+      return Qt::Key_Right;
+    case VK_DOWN:
+      return Qt::Key_Down;
+    case VK_INSERT:
+      return Qt::Key_Insert;
+    case VK_DELETE:
+      return Qt::Key_Delete;
+    case VK_SHIFT:
+      return Qt::Key_Shift;
+    case VK_CONTROL:
+      return Qt::Key_Control;
+    case VK_MENU:
+      return Qt::Key_Alt;
+    case VK_PAUSE:
+      return Qt::Key_Pause;
+    case VK_CAPITAL:
+      return Qt::Key_CapsLock;
+    case VK_SNAPSHOT:
+      return Qt::Key_Print;
+    case VK_LWIN:
+      return Qt::Key_Meta;
+    case VK_APPS:
+      return Qt::Key_Menu;
+    default:
+      return 0;
+  }
 }
 
-void KeypadKeyDown(int QtKey, const std::string& Text, unsigned ScanCode) {
-  SendKey(QtKey, Qt::KeypadModifier, Text, ScanCode);
+int KeypadQtKey(std::uint16_t Key) {
+  if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9) return Qt::Key_0 + (Key - VK_NUMPAD0);
+  switch (Key) {
+    case VK_MULTIPLY:
+      return Qt::Key_Asterisk;
+    case VK_ADD:
+      return Qt::Key_Plus;
+    case VK_SUBTRACT:
+      return Qt::Key_Minus;
+    case VK_DECIMAL:
+      return Qt::Key_Period;
+    case VK_DIVIDE:
+      return Qt::Key_Slash;
+    default:
+      return 0;
+  }
+}
+
+// The code Qt gives a key from a keyboard: a named key's own; for any other, the upper case
+// of the character it types on the active layout, or, typing none, its letter or digit.
+int QtKeyOf(std::uint16_t Key, const std::string& Text) {
+  if (const int named = NamedQtKey(Key)) return named;
+  const QString text = QString::fromStdString(Text);
+  if (text.size() == 1 && text[0].isPrint()) return text[0].toUpper().unicode();
+  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) return Key;
+  return 0;
+}
+
+}  // namespace
+
+void KeyDown(std::uint16_t Key, TShiftState Shift, const std::string& Text, unsigned ScanCode) {
+  SendKey(QtKeyOf(Key, Text), Modifiers(Shift), Text, ScanCode);
+}
+
+void KeypadKeyDown(std::uint16_t Key, const std::string& Text, unsigned ScanCode) {
+  SendKey(KeypadQtKey(Key), Qt::KeypadModifier, Text, ScanCode);
+}
+
+void QtKeyDown(int QtKey, TShiftState Shift, const std::string& Text, unsigned ScanCode) {
+  SendKey(QtKey, Modifiers(Shift), Text, ScanCode);
 }
 
 void TypeText(const std::string& Utf8) {
   for (QChar ch : QString::fromStdString(Utf8)) {
     int key = ch.toUpper().unicode();
     if (ch == u' ') key = Qt::Key_Space;
-    KeyDown(key, ch.isUpper() ? TShiftState{ssShift} : TShiftState{0}, QString(ch).toStdString());
+    SendKey(key, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(ch).toStdString(), 0);
   }
 }
 
