@@ -6,7 +6,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Toolkit.h"
-#include "platform/vcl/private/InputState.h"
+#include "platform/vcl/InputState.h"
 #include "platform/vcl/private/KeyMap.h"
 
 // ---- errors -------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/web/LayerInput.h"
+#include "platform/vcl/InputState.h"
 #include "platform/web/ViewCanvas.h"
 #include "platform/web/WebEngine.h"
 #include "platform/winapi/Windows.h"
@@ -108,7 +108,7 @@ void TWebBrowser::WndProc(TMessage& Message) {
         if (handler->TranslateAccelerator(&msg, nullptr, 0) == S_OK) return;
       }
       if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN) {
-        TShiftState shift = LastKeyShift();
+        TShiftState shift = vclinput::LastKeyShift();
         if (Message.Msg == WM_SYSKEYDOWN) shift |= ssAlt;
         FEngine->KeyDown(static_cast<std::uint16_t>(Message.WParam), shift);
       }

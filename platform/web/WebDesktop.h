@@ -1,6 +1,7 @@
 #pragma once
 // What the view asks of the desktop around it: the clipboard, the desktop's own handler for
-// an address, a popup menu and the printer. The toolkit gives them (qt/QtWebDesktop.cpp).
+// an address, a popup menu and the printer. The toolkit gives the first three
+// (WebDesktop.cpp); the printer is Qt's own (qt/QtWebPrint.cpp).
 
 #include <functional>
 #include <string>
@@ -34,3 +35,6 @@ class WebDesktop {
 
 // The desktop of the process.
 WebDesktop& Desktop();
+
+// Prints Job on Qt's printer: what the desktop's Print does.
+bool PrintOnPrinter(const WebPrintJob& Job);

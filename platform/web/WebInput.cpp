@@ -2,8 +2,8 @@
 // bar, the context menu and copying.
 #include <algorithm>
 
+#include "platform/vcl/InputState.h"
 #include "platform/vcl/Messages.h"
-#include "platform/web/LayerInput.h"
 #include "platform/web/WebDesktop.h"
 #include "platform/web/WebDocument.h"
 #include "platform/web/WebEngine.h"
@@ -122,7 +122,7 @@ void WebEngine::MouseMove(int X, int Y, bool LeftHeld) {
   litehtml::position::vector boxes;
   if (doc->on_mouse_over(X, Y + FScrollTop, X, Y, boxes)) Invalidate();
   FOwner->SetCursor(FContainer->Cursor() == "pointer" ? crHandPoint : crDefault);
-  UpdateCursorShape();
+  vclinput::UpdateCursorShape();
 }
 
 void WebEngine::MouseLeave() {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/private/InputState.h"
+#include "platform/vcl/InputState.h"
 #include "platform/winapi/private/Handles.h"
 #include "platform/winapi/private/Window.h"
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vcl/FontNames.h"
 #include "platform/web/PageGuard.h"
 
 namespace {
@@ -30,13 +31,7 @@ QString Unquoted(QString S) {
 
 // The installed families that stand in for the names pages ask for.
 QString Family(const QString& Name) {
-  const QString n = Name.toLower();
-  if (n == "sans-serif" || n == "arial" || n == "helvetica" || n == "ms sans serif" ||
-      n == "verdana" || n == "tahoma")
-    return "Liberation Sans";
-  if (n == "serif" || n == "times new roman" || n == "times") return "Liberation Serif";
-  if (n == "monospace" || n == "courier new" || n == "courier") return "Liberation Mono";
-  return Name;
+  return QString::fromStdString(InstalledFamily(Name.toStdString()));
 }
 
 }  // namespace
