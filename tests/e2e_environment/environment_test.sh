@@ -38,11 +38,6 @@ fail() {
 }
 passed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
-until_true() {  # bound in seconds, command...
-  local bound=$(( $1 * 20 )); shift
-  for _ in $(seq "$bound"); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 

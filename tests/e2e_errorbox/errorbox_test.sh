@@ -45,13 +45,6 @@ for f in data/ptm_fon.bmp Pelorin.mdb; do
   [ -e "$appdir/$f" ] || fail "$appdir/$f is missing: build the targets pelorin_art and pelorin_data"
 done
 
-until_true() {  # bound in seconds, command...
-  local bound=$(( $1 * 20 )); shift
-  for _ in $(seq "$bound"); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-alive() { kill -0 "$1" 2>/dev/null; }
-ended() { ! alive "$1"; }
 
 # A fresh X server (and window manager, when asked for) for each case.
 xvfb="" wm=""

@@ -35,11 +35,6 @@ ok() { echo "ok: $*"; passed=$((passed + 1)); }
 export XDG_RUNTIME_DIR="$work/run"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
 # until BOUND_SECONDS COMMAND...: runs COMMAND until it succeeds, for at most the bound.
-until_true() {
-  local bound=$(( $1 * 20 )); shift
-  for _ in $(seq "$bound"); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 
 # A display of our own, answering before anything else starts on it.
 started_display=""
@@ -59,8 +54,6 @@ until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 
 windows() { xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null || true; }
 window_count() { windows | wc -l; }
 one_window() { [ "$(window_count)" -eq 1 ]; }
-alive() { kill -0 "$1" 2>/dev/null; }
-ended() { ! alive "$1"; }
 # Waits for the process to end, within the bound; gives its exit status, or fails.
 wait_end() {  # pid seconds what
   until_true "$2" ended "$1" || fail "$3 did not end within $2 s"

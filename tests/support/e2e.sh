@@ -94,3 +94,14 @@ e2e_show_logs() {  # FOLDER
     tail -n 100 "$f"
   done >&2
 }
+
+# Runs the command until it succeeds, giving up after BOUND seconds' worth of tries 50 ms
+# apart: on a loaded machine, where each try takes longer, the bound stretches with it.
+until_true() {  # bound in seconds, command...
+  local bound=$(($1 * 20))
+  shift
+  for _ in $(seq "$bound"); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+alive() { kill -0 "$1" 2>/dev/null; }
+ended() { ! alive "$1"; }
