@@ -101,8 +101,18 @@ clear_search() {
   expect cleared 172 198 "$simple" "boron after the search box was emptied"
 }
 
-# Typed in Cyrillic. xdotool remaps a spare key for each Cyrillic letter; without a pause
-# between letters the program may read a key before its new meaning.
+# Typed in Cyrillic, on keys that carry no Latin letter. Each letter typed gets a spare key of
+# its own first: left to itself, xdotool binds one spare key to each letter in turn, and a
+# program slow to read a key (a loaded machine) reads it after its next binding, as the wrong
+# letter.
+spare=($(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" { print $2 }'))
+[ ${#spare[@]} -ge 10 ] || fail "the server's keymap has no 10 spare keys"
+i=0
+for sym in Cyrillic_be Cyrillic_o Cyrillic_er Cyrillic_ka Cyrillic_a Cyrillic_el Cyrillic_i \
+  Cyrillic_shorti Cyrillic_en Cyrillic_te; do
+  xmodmap -e "keycode ${spare[i]} = $sym" || fail "the spare key ${spare[i]} did not take $sym"
+  i=$((i + 1))
+done
 point 467 49 0.2
 xdotool click 1; sleep 0.2
 xdotool type --delay 120 'бор'; sleep 0.3
