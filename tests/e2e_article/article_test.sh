@@ -15,11 +15,7 @@ source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 # The single-instance claim is an abstract socket, and so is the X server's nearest way in: a
 # network namespace of its own, for the X server and the program alike, keeps both apart from
 # any other test's and from the user's own.
-if [ -z "${PELORIN_E2E_INNER:-}" ]; then
-  export PELORIN_E2E_INNER=1
-  if unshare -n true 2>/dev/null; then exec unshare -n bash "$0" "$@"
-  elif unshare -rn true 2>/dev/null; then exec unshare -rn bash "$0" "$@"; fi
-fi
+e2e_enter_own_network "$0" "$@"
 exe="$(readlink -f "$1")"
 mode="${2:-bare}"
 source_dir="$(dirname "$exe")"

@@ -13,11 +13,7 @@ source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
 exe="$(readlink -f "$1")"
 appdir="$(dirname "$exe")"
 
-if [ -z "${PELORIN_E2E_INNER:-}" ]; then
-  export PELORIN_E2E_INNER=1
-  if unshare -n true 2>/dev/null; then exec unshare -n bash "$0" "$@"
-  elif unshare -rn true 2>/dev/null; then exec unshare -rn bash "$0" "$@"; fi
-fi
+e2e_enter_own_network "$0" "$@"
 
 work="$(mktemp -d)"
 pids=()

@@ -17,11 +17,7 @@ appdir="$(dirname "$exe")"
 
 # The single-instance claim is an abstract socket; a network namespace of its own keeps the
 # copies started here apart from any other the user runs.
-if [ -z "${PELORIN_E2E_INNER:-}" ]; then
-  export PELORIN_E2E_INNER=1
-  if unshare -n true 2>/dev/null; then exec unshare -n bash "$0" "$@"
-  elif unshare -rn true 2>/dev/null; then exec unshare -rn bash "$0" "$@"; fi
-fi
+e2e_enter_own_network "$0" "$@"
 
 work="$(mktemp -d)"
 shots="${2:-$work/shots}"

@@ -11,6 +11,17 @@
 # made a new listener and lost track of a descriptor (Xvfb 21.1.7), so that a later client was
 # never answered or could not connect at all, and Qt aborted the program.
 
+# Runs the script again in a network namespace of its own, once, where the system allows it
+# (as root, or through a user namespace): the running-instance claim is an abstract socket, and
+# so is the X server's nearest way in, so the namespace keeps both apart from any other test's
+# and from the user's own.
+e2e_enter_own_network() {  # "$0" "$@"
+  [ -n "${PELORIN_E2E_INNER:-}" ] && return 0
+  export PELORIN_E2E_INNER=1
+  if unshare -n true 2>/dev/null; then exec unshare -n bash "$@"
+  elif unshare -rn true 2>/dev/null; then exec unshare -rn bash "$@"; fi
+}
+
 e2e_displays=()  # the numbers whose lock files this script made
 e2e_display=""   # set by e2e_start_xvfb: ":N"
 e2e_xvfb_pid=""  # set by e2e_start_xvfb
