@@ -152,8 +152,8 @@ TEST_F(Ratio, OneToOneBitmapIsScaledOntoTheBuffer) {
   EXPECT_EQ(vcltest::DevicePixel(form, Device(26), row), kFill);
   EXPECT_EQ(vcltest::DevicePixel(form, Device(30) - 1, row), kFill);
   EXPECT_EQ(vcltest::DevicePixel(form, Device(30), row), kFormColour);
-  EXPECT_EQ(vcltest::DevicePixel(form, Device(25), Device(20) - 1), kFill);
-  EXPECT_EQ(vcltest::DevicePixel(form, Device(25), Device(20)), kFormColour);
+  EXPECT_EQ(vcltest::DevicePixel(form, Device(27), Device(20) - 1), kFill);
+  EXPECT_EQ(vcltest::DevicePixel(form, Device(27), Device(20)), kFormColour);
 }
 
 TEST_F(Ratio, CopyWithinTheBufferKeepsItsDevicePixels) {
