@@ -131,9 +131,12 @@ void TForm::FocusActiveControl() {
 void TForm::PaintCycle() {
   TPixels& buffer = FWindow->BackBuffer;
   const int w = std::max(1, Width()), h = std::max(1, Height());
-  if (buffer.Width() != w || buffer.Height() != h) {
-    TPixels fresh(w, h, clBlack);
-    fresh.CopyCorner(buffer);
+  const double ratio = FWindow->Native ? FWindow->Native->DevicePixelRatio() : 1;
+  const TRect logical = buffer.Rect();
+  if (logical.Width() != w || logical.Height() != h || buffer.Ratio() != ratio) {
+    TPixels fresh(w, h, clBlack, ratio);
+    // What the old buffer holds is of use only at the same ratio.
+    if (buffer.Ratio() == ratio) fresh.CopyCorner(buffer);
     buffer = std::move(fresh);
     // Everything shown in the new buffer is painted afresh, the windowed controls too.
     InvalidateArea(ClientRect());

@@ -71,10 +71,7 @@ void DrawOnSurface(CanvasSurface& S, const TRect& Bounds, Fn&& DrawOn) {
 
 void FillPixels(const backend::DrawTarget& To, TColor Color) {
   const std::uint32_t value = PixelOfColor(Color);
-  To.Clip.ForEachRect([&](const TRect& r) {
-    for (int y = r.Top; y < r.Bottom; ++y)
-      std::fill_n(To.Pixels.Line(y) + r.Left, r.Width(), value);
-  });
+  To.Clip.ForEachRect([&](const TRect& r) { To.Pixels.Fill(r, value); });
 }
 
 // A copy of the same size, pixel for pixel, rectangle by rectangle of the clip. Pixels
@@ -155,7 +152,11 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
   // Copying within one surface reads the pixels as they were before the copy began.
   TPixels piece;
   const TPixels* source = srcPixels;
-  if ((FSurface->Target ? FSurface->Target() : nullptr) == srcPixels) {
+  TPixels* destPixels = FSurface->Target ? FSurface->Target() : nullptr;
+  if (destPixels == srcPixels && srcPixels->Ratio() != 1) {
+    piece = *srcPixels;
+    source = &piece;
+  } else if (destPixels == srcPixels) {
     const TRect part = IntersectRect(from, srcPixels->Rect());
     piece = TPixels(from.Width(), from.Height(), clBlack);
     for (int y = part.Top; y < part.Bottom; ++y)
@@ -164,7 +165,9 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
     source = &piece;
     from = Rect(0, 0, from.Width(), from.Height());
   }
-  if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())
+  // Between pixels of other ratios a copy of the same logical size is a stretch.
+  const bool unscaled = source->Ratio() == 1 && destPixels && destPixels->Ratio() == 1;
+  if (unscaled && Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())
     CopyPixels(*FSurface, Dest, *source, from);
   else
     DrawOnSurface(*FSurface, Dest, [&](const backend::DrawTarget& To) {

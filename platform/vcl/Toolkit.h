@@ -62,6 +62,8 @@ class Window {
   virtual void SetModal(bool Modal) = 0;
   virtual void SetCursor(TCursor Cursor) = 0;
   virtual void Focus() = 0;
+  // Device pixels per logical pixel on the window's screen: the back buffer's ratio.
+  virtual double DevicePixelRatio() const = 0;
   // Shows the given area of the back buffer on screen at the next turn of the loop.
   virtual void Update(const TRegion& Area) = 0;
   virtual void Update(const TRect& Area) = 0;
@@ -105,7 +107,7 @@ class NativeButton : public NativeControl {
 // ---- drawing ----------------------------------------------------------------------------
 
 // Where a drawing operation goes: the pixels, where the canvas's (0, 0) lies in them, and the
-// part of them it may change.
+// part of them it may change, all in the pixels' logical coordinates.
 struct DrawTarget {
   TPixels& Pixels;
   TPoint Origin;

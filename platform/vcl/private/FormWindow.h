@@ -10,7 +10,7 @@
 
 struct FormWindow {
   std::unique_ptr<backend::Window> Native;
-  TPixels BackBuffer;  // the client area, one pixel per pixel
+  TPixels BackBuffer;  // the client area, at the window's device pixel ratio
   // While the window shows the back buffer on screen: the area it shows now (never empty
   // then). What is drawn there meanwhile needs no further showing.
   TRegion ShowingArea;

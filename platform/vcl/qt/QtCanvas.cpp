@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <map>
@@ -38,6 +39,7 @@ QImage& ImageOf(TPixels& Pixels) {
   struct View {
     const void* Bits;
     int Width, Height;
+    double Ratio;
     QImage Image;
   };
   static std::vector<View> views;
@@ -46,7 +48,7 @@ QImage& ImageOf(TPixels& Pixels) {
   const void* bits = Pixels.Line(0);
   for (std::size_t i = 0; i < views.size(); ++i)
     if (views[i].Bits == bits && views[i].Width == Pixels.Width() &&
-        views[i].Height == Pixels.Height()) {
+        views[i].Height == Pixels.Height() && views[i].Ratio == Pixels.Ratio()) {
       // The latest used first.
       std::rotate(views.begin(), views.begin() + static_cast<std::ptrdiff_t>(i),
                   views.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -54,20 +56,29 @@ QImage& ImageOf(TPixels& Pixels) {
     }
   constexpr std::size_t Kept = 8;
   if (views.size() == Kept) views.pop_back();
+  QImage image(reinterpret_cast<uchar*>(Pixels.Line(0)), Pixels.Width(), Pixels.Height(),
+               Pixels.Width() * 4, QImage::Format_RGB32);
+  if (Pixels.Ratio() != 1) image.setDevicePixelRatio(Pixels.Ratio());
   views.insert(views.begin(),
-               View{bits, Pixels.Width(), Pixels.Height(),
-                    QImage(reinterpret_cast<uchar*>(Pixels.Line(0)), Pixels.Width(),
-                           Pixels.Height(), Pixels.Width() * 4, QImage::Format_RGB32)});
+               View{bits, Pixels.Width(), Pixels.Height(), Pixels.Ratio(), std::move(image)});
   return views.front().Image;
 }
 
 QImage ImageOf(const TPixels& Pixels) {
   if (Pixels.IsNull()) return QImage();
-  return QImage(reinterpret_cast<const uchar*>(Pixels.Line(0)), Pixels.Width(), Pixels.Height(),
-                Pixels.Width() * 4, QImage::Format_RGB32);
+  QImage image(reinterpret_cast<const uchar*>(Pixels.Line(0)), Pixels.Width(), Pixels.Height(),
+               Pixels.Width() * 4, QImage::Format_RGB32);
+  if (Pixels.Ratio() != 1) image.setDevicePixelRatio(Pixels.Ratio());
+  return image;
 }
 
 namespace {
+
+// A device rectangle in the logical coordinates of a painter scaled by Ratio.
+QRectF LogicalOfDevice(const TRect& Device, double Ratio) {
+  return QRectF(Device.Left / Ratio, Device.Top / Ratio, Device.Width() / Ratio,
+                Device.Height() / Ratio);
+}
 
 QFont MakeQFont(const TFont& Font) {
   QFont f(QString::fromStdString(InstalledFamily(Font.Name())));
@@ -100,11 +111,23 @@ const CachedFont& FindFont(const TFont& Font) {
   return it->second;
 }
 
-// A painter on the target's pixels, clipped to its clip and translated to its origin.
+// The clip as a path whose edges fall on the device pixels the logical ones start at, so
+// that a painter scaled by the image's ratio neither leaves nor overdraws a device pixel there.
+QPainterPath DeviceAlignedPath(const TRegion& Clip, const TPixels& Pixels) {
+  QPainterPath path;
+  Clip.ForEachRect(
+      [&](const TRect& r) { path.addRect(LogicalOfDevice(Pixels.DeviceRect(r), Pixels.Ratio())); });
+  return path;
+}
+
+// A painter on the target's pixels in their logical coordinates (the image carries the
+// ratio), clipped to its clip and translated to its origin.
 class TargetPainter {
  public:
   explicit TargetPainter(const backend::DrawTarget& To) : FPainter(&ImageOf(To.Pixels)) {
-    if (To.Clip.IsRect())
+    if (To.Pixels.Ratio() != 1)
+      FPainter.setClipPath(DeviceAlignedPath(To.Clip, To.Pixels));
+    else if (To.Clip.IsRect())
       FPainter.setClipRect(ToQRect(To.Clip.BoundsRect()));
     else
       FPainter.setClipRegion(ToQRegion(To.Clip));
@@ -123,7 +146,46 @@ const QFont& FontOf(const TFont& Font) {
   return FindFont(Font).Font;
 }
 
+namespace {
+
+// The logical pixels a one-pixel frame of R covers, piece by piece: the whole sides for a
+// solid pen, the dashes or dots for the others (Qt's patterns for a one-pixel pen).
+std::vector<TRect> FramePieces(const TRect& R, TPenStyle Style) {
+  const std::vector<TRect> sides = {
+      {R.Left, R.Top, R.Right, R.Top + 1},
+      {R.Right - 1, R.Top + 1, R.Right, R.Bottom},
+      {R.Left, R.Bottom - 1, R.Right - 1, R.Bottom},
+      {R.Left, R.Top + 1, R.Left + 1, R.Bottom - 1},
+  };
+  if (Style != psDash && Style != psDot) return sides;
+  const int on = Style == psDash ? 4 : 1, period = on + 2;
+  std::vector<TRect> pieces;
+  for (const TRect& side : sides) {
+    const bool across = side.Height() == 1;
+    const int length = across ? side.Width() : side.Height();
+    for (int at = 0; at < length; at += period) {
+      const int end = std::min(length, at + on);
+      pieces.push_back(across ? TRect{side.Left + at, side.Top, side.Left + end, side.Bottom}
+                              : TRect{side.Left, side.Top + at, side.Right, side.Top + end});
+    }
+  }
+  return pieces;
+}
+
+// At a ratio other than 1 the frame is filled on whole device pixels: a stroke at a
+// fractional scale would cover half pixels and blend them.
+void FrameOnDevicePixels(const backend::DrawTarget& To, const TRect& R, const TPen& Pen) {
+  const std::uint32_t value = PixelOfColor(Pen.Color);
+  for (const TRect& piece : FramePieces(OffsetRect(R, To.Origin.X, To.Origin.Y), Pen.Style)) {
+    const TRegion part = To.Clip & piece;
+    part.ForEachRect([&](const TRect& r) { To.Pixels.Fill(r, value); });
+  }
+}
+
+}  // namespace
+
 void FrameRect(const backend::DrawTarget& To, const TRect& R, const TPen& Pen) {
+  if (To.Pixels.Ratio() != 1) return FrameOnDevicePixels(To, R, Pen);
   TargetPainter p(To);
   QPen pen(ToQColor(Pen.Color));
   pen.setWidth(0);
@@ -140,10 +202,18 @@ void DrawText(const backend::DrawTarget& To, const TRect& Cut, TPoint At, const 
   const CachedFont& cached = FindFont(Font);
   const QString text = QString::fromStdString(Text);
   TargetPainter p(To);
-  p->setClipRect(ToQRect(Cut), Qt::IntersectClip);
-  if (Back.Style != bsClear)
-    p->fillRect(QRect(At.X, At.Y, cached.Metrics.horizontalAdvance(text), cached.Metrics.height()),
-                ToQColor(Back.Color));
+  const QRect cell(At.X, At.Y, cached.Metrics.horizontalAdvance(text), cached.Metrics.height());
+  if (To.Pixels.Ratio() != 1) {
+    const TRegion cut = To.Clip & OffsetRect(Cut, To.Origin.X, To.Origin.Y);
+    p->setClipPath(DeviceAlignedPath(cut, To.Pixels).translated(-To.Origin.X, -To.Origin.Y));
+    if (Back.Style != bsClear) {
+      const TRegion back = cut & OffsetRect(FromQRect(cell), To.Origin.X, To.Origin.Y);
+      back.ForEachRect([&](const TRect& r) { To.Pixels.Fill(r, PixelOfColor(Back.Color)); });
+    }
+  } else {
+    p->setClipRect(ToQRect(Cut), Qt::IntersectClip);
+    if (Back.Style != bsClear) p->fillRect(cell, ToQColor(Back.Color));
+  }
   p->setFont(cached.Font);
   p->setPen(ToQColor(Font.Color()));
   p->drawText(QPoint(At.X, At.Y + cached.Metrics.ascent()), text);
@@ -153,7 +223,17 @@ void StretchPixels(const backend::DrawTarget& To, const TRect& Dest, const TPixe
                    const TRect& From) {
   TargetPainter p(To);
   p->setCompositionMode(QPainter::CompositionMode_Source);
-  p->drawImage(ToQRect(Dest), ImageOf(Source), ToQRect(From));
+  if (To.Pixels.Ratio() == 1 && Source.Ratio() == 1) {
+    p->drawImage(ToQRect(Dest), ImageOf(Source), ToQRect(From));
+    return;
+  }
+  // A picture of another ratio than the target's is a picture scaled: smoothly, and onto the
+  // whole device pixels the logical destination covers.
+  p->setRenderHint(QPainter::SmoothPixmapTransform);
+  const TRect device = To.Pixels.DeviceRect(OffsetRect(Dest, To.Origin.X, To.Origin.Y));
+  p->translate(-To.Origin.X, -To.Origin.Y);
+  p->drawImage(LogicalOfDevice(device, To.Pixels.Ratio()), ImageOf(Source),
+               QRectF(ToQRect(Source.DeviceRect(From))));
 }
 
 int TextWidth(const TFont& Font, const std::string& Text) {

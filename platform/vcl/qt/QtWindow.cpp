@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -65,8 +66,10 @@ class FormWidget : public QWidget {
     // Invalidated while it was being painted: that is for a paint of its own.
     if (const TRegion left = FForm->WaitingToPaint(); !left.IsEmpty()) update(ToQRegion(left));
     QPainter p(this);
+    // The buffer carries the window's ratio: each of its device pixels is one on screen.
     const QImage buffer = ImageOf(std::as_const(w.BackBuffer));
-    for (const QRect& r : E->region()) p.drawImage(r, buffer, r);
+    for (const QRect& r : E->region())
+      p.drawImage(r, buffer, ToQRect(w.BackBuffer.DeviceRect(FromQRect(r))));
     // Starting up reads files whole and decodes pictures; what it freed is given back to the
     // system once, after the first window is drawn.
     static bool trimmed = false;
@@ -99,6 +102,15 @@ class FormWidget : public QWidget {
   void changeEvent(QEvent* E) override {
     if (E->type() == QEvent::ActivationChange) FForm->WindowActivated(isActiveWindow());
     QWidget::changeEvent(E);
+  }
+  void showEvent(QShowEvent* E) override {
+    // On a screen of another ratio the whole window is painted again at that ratio (the
+    // paint makes the buffer afresh).
+    if (QWindow* handle = windowHandle(); handle && !FWatchingScreen) {
+      FWatchingScreen = true;
+      connect(handle, &QWindow::screenChanged, this, [this] { update(); });
+    }
+    QWidget::showEvent(E);
   }
   void moveEvent(QMoveEvent*) override { FForm->WindowMoved({pos().x(), pos().y()}); }
   void closeEvent(QCloseEvent* E) override {
@@ -138,6 +150,7 @@ class FormWidget : public QWidget {
   }
 
   TForm* FForm;
+  bool FWatchingScreen = false;
 };
 
 class QtWindow : public backend::Window {
@@ -176,6 +189,7 @@ class QtWindow : public backend::Window {
   }
   void SetCursor(TCursor Cursor) override { FWidget->setCursor(Shape(Cursor)); }
   void Focus() override { FWidget->setFocus(Qt::OtherFocusReason); }
+  double DevicePixelRatio() const override { return FWidget->devicePixelRatioF(); }
   void Update(const TRegion& Area) override { FWidget->update(ToQRegion(Area)); }
   void Update(const TRect& Area) override { FWidget->update(ToQRect(Area)); }
   bool StartSystemMove() override {

@@ -44,10 +44,17 @@ void AdvanceClock(int Ms);
 void ProcessEvents();
 void PaintAll();
 
+// The colour at a logical point of the form (or the control). At a device pixel ratio r the
+// back buffer holds r x r device pixels for each logical one: this reads the top-left one of
+// them, the device pixel at (X, Y) x r rounded.
 TColor Pixel(TForm* Form, int X, int Y);
 TColor PixelOf(TControl* Control, int X, int Y);
-// The pixels the form's back buffer holds, from (0, 0); empty before its first paint.
+// The logical area the form's back buffer holds, from (0, 0); empty before its first paint.
 TRect BackBufferRect(TForm* Form);
+// The back buffer's device pixels: their ratio to logical ones, their extent, and one of them.
+double BackBufferRatio(TForm* Form);
+TRect BackBufferDeviceRect(TForm* Form);
+TColor DevicePixel(TForm* Form, int X, int Y);
 // How many times the form's window has been painted on screen since the first call for it
 // (which starts the count and returns 0).
 int WindowPaints(TForm* Form);

@@ -244,6 +244,19 @@ TRect BackBufferRect(TForm* Form) {
   return Form->Window().BackBuffer.Rect();
 }
 
+double BackBufferRatio(TForm* Form) {
+  return Form->Window().BackBuffer.Ratio();
+}
+
+TRect BackBufferDeviceRect(TForm* Form) {
+  const TPixels& buffer = Form->Window().BackBuffer;
+  return {0, 0, buffer.Width(), buffer.Height()};
+}
+
+TColor DevicePixel(TForm* Form, int X, int Y) {
+  return Form->Window().BackBuffer.DevicePixel(X, Y);
+}
+
 namespace {
 
 class PaintCounter : public QObject {
