@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "platform/vcl/Clock.h"
+#include "platform/vcl/InputState.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Toolkit.h"
-#include "platform/vcl/InputState.h"
 #include "platform/vcl/private/KeyMap.h"
 
 // ---- errors -------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The article window in process over a program folder of its own, whose name holds a space,
-// Cyrillic letters, "#", "%41", "&amp;" and a link command: the built window art, a blank page, one picture in
-// elem/ and a small article database written here.
+// Cyrillic letters, "#", "%41", "&amp;" and a link command: the built window art, a blank page, one
+// picture in elem/ and a small article database written here.
 
 #include <memory>
 #include <string>
