@@ -28,27 +28,7 @@ if [ -z "${PELORIN_E2E_INNER:-}" ]; then
   if unshare -n true 2>/dev/null; then exec unshare -n bash "$0" "$@"; fi
 fi
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  e2e_release_displays
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-log=""
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "$log" ] && [ -f "$log" ] && { echo "--- the program's output:" >&2; cat "$log" >&2; }
-  e2e_show_logs "$work"
-  exit 1
-}
-passed=0
-ok() { echo "ok: $*"; passed=$((passed + 1)); }
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+e2e_begin
 
 copy="$work/Программа Пелорин с паролем"
 mkdir -p "$copy"

@@ -116,3 +116,32 @@ until_true() {  # bound in seconds, command...
 }
 alive() { kill -0 "$1" 2>/dev/null; }
 ended() { ! alive "$1"; }
+
+# What a script that keeps its processes in pids starts with: a work folder, removed at exit
+# once those processes and the script's X displays are gone; fail, which prints the program's
+# output (the file named by log) and every log of the folder; ok; and the xcb platform with a
+# runtime folder of its own.
+e2e_begin() {
+  work="$(mktemp -d)"
+  pids=()
+  log=""
+  passed=0
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+}
+e2e_cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  e2e_release_displays
+  rm -rf "$work"
+}
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${log:-}" ] && [ -f "$log" ] && { echo "--- the program's output:" >&2; cat "$log" >&2; }
+  e2e_show_logs "$work"
+  exit 1
+}
+ok() { echo "ok: $*"; passed=$((passed + 1)); }
