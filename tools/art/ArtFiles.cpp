@@ -12,18 +12,25 @@ const std::vector<ArtFile>& ArtCatalogue() {
   static const std::vector<ArtFile> files = {
       {"ptm_fon.bmp", MainBackground},
       {"close.bmp", CloseStrip},
-      {"red.bmp", [] { return FamilyStrip(kFamilyS); }},
-      {"brown.bmp", [] { return FamilyStrip(kFamilyP); }},
-      {"blue.bmp", [] { return FamilyStrip(kFamilyD); }},
-      {"green.bmp", [] { return FamilyStrip(kFamilyF); }},
+      {"red.bmp", [](double r) { return FamilyStrip(kFamilyS, r); }},
+      {"brown.bmp", [](double r) { return FamilyStrip(kFamilyP, r); }},
+      {"blue.bmp", [](double r) { return FamilyStrip(kFamilyD, r); }},
+      {"green.bmp", [](double r) { return FamilyStrip(kFamilyF, r); }},
       {"st_fon.bmp", ArticleBackground},
-      {"vline.bmp", [] { return RuleStrip(true); }},
-      {"vline_.bmp", [] { return RuleStrip(false); }},
-      {"vup.bmp", [] { return ArrowStrip(true); }},
-      {"vdown.bmp", [] { return ArrowStrip(false); }},
+      {"vline.bmp", [](double r) { return RuleStrip(true, r); }},
+      {"vline_.bmp", [](double r) { return RuleStrip(false, r); }},
+      {"vup.bmp", [](double r) { return ArrowStrip(true, r); }},
+      {"vdown.bmp", [](double r) { return ArrowStrip(false, r); }},
       {"vbeg.bmp", ThumbStrip},
   };
   return files;
+}
+
+QString FileNameAt(const char* name, const Resolution& resolution) {
+  QString file = QString::fromLatin1(name);
+  const int dot = file.lastIndexOf('.');
+  file.insert(dot < 0 ? file.size() : dot, QString::fromLatin1(resolution.suffix));
+  return file;
 }
 
 bool SaveBmp24(const QImage& image, const QString& path) {
@@ -38,13 +45,14 @@ bool WriteArt(const QString& folder, QString* error) {
     *error = QStringLiteral("cannot create %1").arg(data.path());
     return false;
   }
-  for (const ArtFile& file : ArtCatalogue()) {
-    const QString path = data.filePath(QString::fromLatin1(file.name));
-    if (!SaveBmp24(file.draw(), path)) {
-      *error = QStringLiteral("cannot write %1").arg(path);
-      return false;
+  for (const ArtFile& file : ArtCatalogue())
+    for (const Resolution& resolution : kResolutions) {
+      const QString path = data.filePath(FileNameAt(file.name, resolution));
+      if (!SaveBmp24(file.draw(resolution.ratio), path)) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+      }
     }
-  }
   return true;
 }
 

@@ -6,6 +6,6 @@
 
 namespace art {
 
-QImage ArticleBackground();
+QImage ArticleBackground(double ratio);
 
 }  // namespace art

@@ -40,33 +40,36 @@ QBrush Vertical(const QRect& r, const QColor& top, const QColor& bottom) {
   return QBrush(g);
 }
 
-void WhiteGround(QPainter& p, QSize size) {
-  p.fillRect(QRect(QPoint(), size), kWhite);
+void WhiteGround(Canvas& c, QSize size) {
+  Fill(c, QRect(QPoint(), size), kWhite);
 }
 
-void CreamGround(QPainter& p, QSize size) {
-  p.fillRect(QRect(QPoint(), size), kCream);
+void CreamGround(Canvas& c, QSize size) {
+  Fill(c, QRect(QPoint(), size), kCream);
 }
 
-void StripGround(QPainter& p, QSize size) {
+void StripGround(Canvas& c, QSize size) {
   for (int y = 0; y < size.height(); ++y)
-    HLine(p, 0, size.width() - 1, y, TitleStripColour(kCloseTop + y));
+    HLine(c, 0, size.width() - 1, y, TitleStripColour(kCloseTop + y));
 }
 
-// A pixel triangle of rows 1, 3, 5, 7 pixels wide, apex at the top or the bottom; drawn row
-// by row so its edges are exact steps rather than grey smears.
-void Triangle(QPainter& p, int centreX, int top, bool up, const QColor& colour) {
+// A pixel triangle whose rows grow by a device pixel on each side, from an apex as wide as
+// the logical centre column: at 1x rows of 1, 3, 5, 7 pixels. Drawn row by row so its edges
+// are exact steps rather than grey smears.
+void Triangle(Canvas& c, int centreX, int top, bool up, const QColor& colour) {
   constexpr int kRows = 4;
-  for (int i = 0; i < kRows; ++i) {
-    const int half = up ? i : kRows - 1 - i;
-    HLine(p, centreX - half, centreX + half, top + i, colour);
+  const int first = c.Y(top), rows = c.Y(top + kRows) - first;
+  const int left = c.X(centreX), right = c.X(centreX + 1);
+  for (int i = 0; i < rows; ++i) {
+    const int grow = up ? i : rows - 1 - i;
+    c.Painter().fillRect(QRect(left - grow, first + i, right - left + 2 * grow, 1), colour);
   }
 }
 
 }  // namespace
 
-QImage CloseStrip() {
-  return MakeStrip(kCloseSlice, StripGround, [](QPainter& p, TImageButtonState s) {
+QImage CloseStrip(double ratio) {
+  return MakeStrip(kCloseSlice, ratio, StripGround, [](Canvas& c, TImageButtonState s) {
     const QColor strip = TitleStripColour(kCloseTop + 7);
     QColor fill = Mix(strip, kWhite, 0.14), outline = Mix(strip, kWhite, 0.38);
     QColor cross(232, 242, 234);
@@ -80,19 +83,18 @@ QImage CloseStrip() {
       fill = QColor(112, 122, 116), outline = QColor(140, 148, 143), cross = QColor(168, 174, 170);
     }
     const QRect box(0, 0, kCloseSlice.width(), kCloseSlice.height());
-    RoundedBox(p, box, 3, fill, outline);
+    RoundedBox(c, box, 3, fill, outline);
     QPen pen(cross, 1.6);
     pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    const QPointF c(8.5 + shift, 7.5 + shift);
-    p.drawLine(c + QPointF(-3.2, -3.2), c + QPointF(3.2, 3.2));
-    p.drawLine(c + QPointF(-3.2, 3.2), c + QPointF(3.2, -3.2));
+    const QPointF centre(8.5 + shift, 7.5 + shift);
+    Stroke(c, QLineF(centre + QPointF(-3.2, -3.2), centre + QPointF(3.2, 3.2)), pen);
+    Stroke(c, QLineF(centre + QPointF(-3.2, 3.2), centre + QPointF(3.2, -3.2)), pen);
   });
 }
 
-QImage FamilyStrip(const FamilyColours& family) {
+QImage FamilyStrip(const FamilyColours& family, double ratio) {
   return MakeStrip(
-      mainwin::kFamilyButton, CreamGround, [&family](QPainter& p, TImageButtonState s) {
+      mainwin::kFamilyButton, ratio, CreamGround, [&family](Canvas& c, TImageButtonState s) {
         const QRect box(QPoint(), mainwin::kFamilyButton);
         QBrush fill;
         QColor outline, letter;
@@ -115,46 +117,46 @@ QImage FamilyStrip(const FamilyColours& family) {
             letter = QColor(164, 163, 158);
             break;
         }
-        RoundedBox(p, box, 3, fill, outline);
-        Text(p, box.translated(0, shift - 1), Qt::AlignCenter, QString(QChar(family.letter)),
+        RoundedBox(c, box, 3, fill, outline);
+        Text(c, box.translated(0, shift - 1), Qt::AlignCenter, QString(QChar(family.letter)),
              UiFont(13, true), letter);
       });
 }
 
-QImage ArrowStrip(bool up) {
-  return MakeStrip(kArrowSlice, WhiteGround, [up](QPainter& p, TImageButtonState s) {
+QImage ArrowStrip(bool up, double ratio) {
+  return MakeStrip(kArrowSlice, ratio, WhiteGround, [up](Canvas& c, TImageButtonState s) {
     const LightLook look = ScrollerLook(s);
     const QRect box(1, 1, kArrowSlice.width() - 2, kArrowSlice.height() - 2);
-    RoundedBox(p, box, 3, Vertical(box, look.top, look.bottom), look.outline);
-    Triangle(p, 8, 6 + look.shift + (up ? 0 : 1), up, look.mark);
+    RoundedBox(c, box, 3, Vertical(box, look.top, look.bottom), look.outline);
+    Triangle(c, 8, 6 + look.shift + (up ? 0 : 1), up, look.mark);
   });
 }
 
-QImage ThumbStrip() {
-  return MakeStrip(kThumbSlice, WhiteGround, [](QPainter& p, TImageButtonState s) {
+QImage ThumbStrip(double ratio) {
+  return MakeStrip(kThumbSlice, ratio, WhiteGround, [](Canvas& c, TImageButtonState s) {
     const LightLook look = ScrollerLook(s);
     const QRect box(1, 1, kThumbSlice.width() - 2, kThumbSlice.height() - 2);
-    RoundedBox(p, box, 3, Vertical(box, look.top, look.bottom), look.outline);
+    RoundedBox(c, box, 3, Vertical(box, look.top, look.bottom), look.outline);
     // Grip: three engraved lines, each a dark line over a light one.
     const QColor light = s == ibsPressed ? QColor(40, 130, 76) : kWhite;
     for (int y : {11, 14, 17}) {
-      HLine(p, 5, 11, y + look.shift, look.mark);
-      HLine(p, 5, 11, y + 1 + look.shift, light);
+      HLine(c, 5, 11, y + look.shift, look.mark);
+      HLine(c, 5, 11, y + 1 + look.shift, light);
     }
   });
 }
 
-QImage RuleStrip(bool throughTitleStrip) {
+QImage RuleStrip(bool throughTitleStrip, double ratio) {
   const QSize slice(1, articlewin::kRuleHeight);
-  auto ground = [](QPainter& p, QSize size) { p.fillRect(QRect(QPoint(), size), kGreen); };
-  return MakeStrip(slice, ground, [throughTitleStrip](QPainter& p, TImageButtonState s) {
+  auto ground = [](Canvas& c, QSize size) { Fill(c, QRect(QPoint(), size), kGreen); };
+  return MakeStrip(slice, ratio, ground, [throughTitleStrip](Canvas& c, TImageButtonState s) {
     // Never shown: the rules are disabled buttons. Kept distinct so an enabled rule would
     // still give visible feedback.
     static const QColor kShades[kStateCount] = {Mix(kGreen, kWhite, 0.3), Mix(kGreen, kWhite, 0.5),
                                                 kGreenDeep, kGreen};
-    VLine(p, 0, 0, articlewin::kRuleHeight - 1, kShades[s]);
+    VLine(c, 0, 0, articlewin::kRuleHeight - 1, kShades[s]);
     if (s == ibsDisabled && throughTitleStrip)
-      for (int y = 0; y < kStripHeight; ++y) p.fillRect(0, y, 1, 1, TitleStripColour(y));
+      for (int y = 0; y < kStripHeight; ++y) Fill(c, QRect(0, y, 1, 1), TitleStripColour(y));
   });
 }
 

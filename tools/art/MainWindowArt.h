@@ -7,6 +7,6 @@
 
 namespace art {
 
-QImage MainBackground();
+QImage MainBackground(double ratio);  // at ratio device pixels per logical one
 
 }  // namespace art

@@ -85,84 +85,88 @@ const FamilyColours& Family(int f) {
 
 // A stand-in for the program's cell: number and symbol in corners mirrored for the
 // secondary subgroups, the lanthanum and actinium marks beside the symbol.
-void MockCell(QPainter& p, const Place& place, bool lit) {
+void MockCell(Canvas& c, const Place& place, bool lit) {
   const int family = FamilyOf(place.number);
   const QColor ink = lit ? Family(family).ink : kBrown;
-  p.fillRect(place.rect, lit ? Family(family).tint : kWhite);
-  Frame(p, place.rect, lit ? ink : kGreen);
+  Fill(c, place.rect, lit ? Family(family).tint : kWhite);
+  Frame(c, place.rect, lit ? ink : kGreen);
   const bool secondary = family == 3;
   const QRect inner = place.rect.adjusted(3, 1, -3, -1);
   const QFont numberFont = UiFont(11), symbolFont = UiFont(16, true);
   const int topCorner = secondary ? Qt::AlignLeft : Qt::AlignRight;
   const int bottomCorner = secondary ? Qt::AlignRight : Qt::AlignLeft;
-  Text(p, inner, topCorner | Qt::AlignTop, QString::number(place.number), numberFont, ink);
+  Text(c, inner, topCorner | Qt::AlignTop, QString::number(place.number), numberFont, ink);
   const QString symbol = SymbolOf(place.number);
-  Text(p, inner, bottomCorner | Qt::AlignBottom, symbol, symbolFont, ink);
+  Text(c, inner, bottomCorner | Qt::AlignBottom, symbol, symbolFont, ink);
   if (place.number == 57 || place.number == 89) {
     const QString mark = place.number == 57 ? "*" : "**";
     const QRect beside = inner.adjusted(0, 0, -TextWidth(symbol, symbolFont) - 1, 0);
-    Text(p, beside, Qt::AlignRight | Qt::AlignBottom, mark, UiFont(11), ink);
+    Text(c, beside, Qt::AlignRight | Qt::AlignBottom, mark, UiFont(11), ink);
   }
 }
 
-QImage Slice(const QImage& strip, int state) {
-  const int w = strip.width() / kStateCount;
-  return strip.copy(state * w, 0, w, strip.height());
+// Puts one slice of a strip at a logical point, copying the device columns a button takes.
+void DrawSlice(Canvas& c, QPoint at, const QImage& strip, QSize slice, int state) {
+  const int left = DeviceCoord(state * slice.width(), c.Ratio());
+  const int right = DeviceCoord((state + 1) * slice.width(), c.Ratio());
+  c.Painter().drawImage(QPoint(c.X(at.x()), c.Y(at.y())),
+                        strip.copy(left, 0, right - left, strip.height()));
 }
 
-void WhiteLabel(QPainter& p, const QRect& r, const QString& text, int align = Qt::AlignLeft) {
-  Text(p, r, align | Qt::AlignTop, text, UiFont(13), kWhite);
+void WhiteLabel(Canvas& c, const QRect& r, const QString& text, int align = Qt::AlignLeft) {
+  Text(c, r, align | Qt::AlignTop, text, UiFont(13), kWhite);
 }
 
-QImage MainPreview(int litFamily) {
+QImage MainPreview(double ratio, int litFamily) {
   using namespace mainwin;
-  QImage image = MainBackground();
-  QPainter p;
-  BeginPainter(p, image);
-  WhiteLabel(p, kCaption, QStringLiteral(u"ПЕЛОРИН"), Qt::AlignHCenter);
-  p.drawImage(kClose.topLeft(), Slice(CloseStrip(), ibsNormal));
-  for (const Place& place : CellPlaces())
-    MockCell(p, place, litFamily ? FamilyOf(place.number) == litFamily : place.number == 1);
-  if (!litFamily) {
-    WhiteLabel(p, kNameRus, QStringLiteral(u"Водород"));
-    WhiteLabel(p, kNameLat, QStringLiteral(u"(H) Hydrogenium"));
-    WhiteLabel(p, kNumber, QStringLiteral(u"1"));
-    WhiteLabel(p, kWeight, QStringLiteral(u"1,007"));
+  QImage image = MainBackground(ratio);
+  {
+    Canvas c(image, ratio);
+    WhiteLabel(c, kCaption, QStringLiteral(u"ПЕЛОРИН"), Qt::AlignHCenter);
+    DrawSlice(c, kClose.topLeft(), CloseStrip(ratio), kCloseSlice, ibsNormal);
+    for (const Place& place : CellPlaces())
+      MockCell(c, place, litFamily ? FamilyOf(place.number) == litFamily : place.number == 1);
+    if (!litFamily) {
+      WhiteLabel(c, kNameRus, QStringLiteral(u"Водород"));
+      WhiteLabel(c, kNameLat, QStringLiteral(u"(H) Hydrogenium"));
+      WhiteLabel(c, kNumber, QStringLiteral(u"1"));
+      WhiteLabel(c, kWeight, QStringLiteral(u"1,007"));
+    }
+    for (int f = 1; f <= 4; ++f)
+      DrawSlice(c, kFamilyButtons[f - 1], FamilyStrip(Family(f), ratio), kFamilyButton,
+                f == litFamily ? ibsHover : ibsNormal);
   }
-  for (int f = 1; f <= 4; ++f) {
-    const QImage strip = FamilyStrip(Family(f));
-    p.drawImage(kFamilyButtons[f - 1], Slice(strip, f == litFamily ? ibsHover : ibsNormal));
-  }
-  p.end();
   return image;
 }
 
-QImage ArticlePreview() {
+QImage ArticlePreview(double ratio) {
   using namespace articlewin;
-  QImage image = ArticleBackground();
-  QPainter p;
-  BeginPainter(p, image);
-  WhiteLabel(p, kCaption, QStringLiteral(u"Химический элемент. Водород"));
-  p.drawImage(kClose.topLeft(), Slice(CloseStrip(), ibsNormal));
-  p.fillRect(kView, kWhite);
-  const QRect text = kView.adjusted(12, 10, -40, -10);
-  Text(p, text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(u"Водород"), UiFont(22, true), kGreen);
-  Text(p, text.adjusted(0, 36, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-       QStringLiteral(u"Водород — первый элемент периодической системы и самый лёгкий из "
-                      u"всех. При обычных условиях это бесцветный газ без запаха, в четырнадцать "
-                      u"с половиной раз легче воздуха. Во Вселенной водород встречается чаще "
-                      u"любого другого элемента: из него в основном состоят звёзды."),
-       UiFont(14), QColor(30, 30, 30));
-  // The scroller: the track is drawn by the program in white, the buttons come from strips.
-  p.fillRect(kScroller, kWhite);
-  const QImage down = Slice(ArrowStrip(false), ibsNormal);
-  p.drawImage(kScroller.topLeft(), Slice(ArrowStrip(true), ibsNormal));
-  p.drawImage(kScroller.left(), kScroller.bottom() + 1 - down.height(), down);
-  p.drawImage(kScroller.left(), kScroller.top() + kArrowSlice.height() + 60,
-              Slice(ThumbStrip(), ibsNormal));
-  p.drawImage(kInnerRule, Slice(RuleStrip(false), ibsDisabled));
-  p.drawImage(kOuterRule, Slice(RuleStrip(true), ibsDisabled));
-  p.end();
+  QImage image = ArticleBackground(ratio);
+  {
+    Canvas c(image, ratio);
+    WhiteLabel(c, kCaption, QStringLiteral(u"Химический элемент. Водород"));
+    DrawSlice(c, kClose.topLeft(), CloseStrip(ratio), kCloseSlice, ibsNormal);
+    Fill(c, kView, kWhite);
+    const QRect text = kView.adjusted(12, 10, -40, -10);
+    Text(c, text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(u"Водород"), UiFont(22, true),
+         kGreen);
+    Text(c, text.adjusted(0, 36, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+         QStringLiteral(u"Водород — первый элемент периодической системы и самый лёгкий из "
+                        u"всех. При обычных условиях это бесцветный газ без запаха, в четырнадцать "
+                        u"с половиной раз легче воздуха. Во Вселенной водород встречается чаще "
+                        u"любого другого элемента: из него в основном состоят звёзды."),
+         UiFont(14), QColor(30, 30, 30));
+    // The scroller: the track is drawn by the program in white, the buttons come from strips.
+    Fill(c, kScroller, kWhite);
+    DrawSlice(c, kScroller.topLeft(), ArrowStrip(true, ratio), kArrowSlice, ibsNormal);
+    DrawSlice(c, {kScroller.left(), kScroller.bottom() + 1 - kArrowSlice.height()},
+              ArrowStrip(false, ratio), kArrowSlice, ibsNormal);
+    DrawSlice(c, {kScroller.left(), kScroller.top() + kArrowSlice.height() + 60}, ThumbStrip(ratio),
+              kThumbSlice, ibsNormal);
+    const QSize rule(1, kRuleHeight);
+    DrawSlice(c, kInnerRule, RuleStrip(false, ratio), rule, ibsDisabled);
+    DrawSlice(c, kOuterRule, RuleStrip(true, ratio), rule, ibsDisabled);
+  }
   return image;
 }
 
@@ -171,26 +175,25 @@ QImage StripSheet() {
   constexpr int kZoom = 4, kMargin = 12, kRuleRows = 40;
   std::vector<std::pair<QString, QImage>> strips;
   for (const ArtFile& file : ArtCatalogue()) {
-    QImage image = file.draw();
+    QImage image = file.draw(1);
     if (image.width() >= 600) continue;  // the two backgrounds
     if (image.height() > kRuleRows * 2) image = image.copy(0, 0, image.width(), kRuleRows);
     strips.emplace_back(QString::fromLatin1(file.name), image);
   }
   int height = kMargin;
   for (const auto& s : strips) height += s.second.height() * kZoom + 18 + kMargin;
-  QImage sheet = NewPicture(QSize(172 * kZoom + 2 * kMargin, height), QColor(190, 190, 190));
-  QPainter p;
-  BeginPainter(p, sheet);
-  int y = kMargin;
-  for (const auto& [name, image] : strips) {
-    Text(p, QRect(kMargin, y, 400, 16), Qt::AlignLeft | Qt::AlignVCenter, name, UiFont(12),
-         Qt::black);
-    y += 18;
-    p.drawImage(QRect(kMargin, y, image.width() * kZoom, image.height() * kZoom), image);
-    y += image.height() * kZoom + kMargin;
-  }
-  p.end();
-  return sheet;
+  const QSize size(172 * kZoom + 2 * kMargin, height);
+  return Picture(size, QColor(190, 190, 190), 1, [&strips](Canvas& c) {
+    int y = kMargin;
+    for (const auto& [name, image] : strips) {
+      Text(c, QRect(kMargin, y, 400, 16), Qt::AlignLeft | Qt::AlignVCenter, name, UiFont(12),
+           Qt::black);
+      y += 18;
+      c.Painter().drawImage(QRect(kMargin, y, image.width() * kZoom, image.height() * kZoom),
+                            image);
+      y += image.height() * kZoom + kMargin;
+    }
+  });
 }
 
 }  // namespace
@@ -202,10 +205,9 @@ bool WritePreviews(const QString& folder, QString* error) {
     return false;
   }
   const std::pair<const char*, QImage> previews[] = {
-      {"main.png", MainPreview(0)},
-      {"main-lit.png", MainPreview(3)},
-      {"article.png", ArticlePreview()},
-      {"strips.png", StripSheet()},
+      {"main.png", MainPreview(1, 0)},       {"main-lit.png", MainPreview(1, 3)},
+      {"article.png", ArticlePreview(1)},    {"main@2x.png", MainPreview(2, 0)},
+      {"article@2x.png", ArticlePreview(2)}, {"strips.png", StripSheet()},
   };
   for (const auto& [name, image] : previews) {
     const QString path = dir.filePath(QString::fromLatin1(name));

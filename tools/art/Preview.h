@@ -6,7 +6,8 @@
 
 namespace art {
 
-// Writes main.png, main-lit.png, article.png and strips.png into folder.
+// Writes main.png, main-lit.png, article.png and strips.png into folder, and both windows
+// at twice the pixel density as main@2x.png and article@2x.png.
 bool WritePreviews(const QString& folder, QString* error);
 
 }  // namespace art
