@@ -63,6 +63,12 @@ void TVyrChemElement::SetElementBoxState(int Value) {
   Invalidate();
 }
 
+void TVyrChemElement::SetFocusMark(bool Value) {
+  if (Value == FFocusMark) return;
+  FFocusMark = Value;
+  Invalidate();
+}
+
 void TVyrChemElement::StoreColor(TColor& Field, TColor Value) {
   Field = Value;
   Invalidate();
@@ -154,6 +160,7 @@ void TVyrChemElement::DrawCell() {
     DrawMainSubgroup(c, W, H);
   else
     DrawSecondarySubgroup(c, W, H);
+  if (FFocusMark) DrawFocusMark(c, W, H);
   Canvas().CopyRect(Rect(0, 0, W, H), c, Rect(0, 0, W, H));
 }
 
@@ -192,6 +199,15 @@ void TVyrChemElement::DrawSecondarySubgroup(TCanvas& C, int W, int H) {
   UseFont(C, markFont);
   const int wM = C.TextWidth(mark);
   C.TextOut(W - wS - wM - 2, H - hS - CellMarginY, mark);
+}
+
+// One pixel of the fill is left between the border and the mark: in the lit states the
+// border has the text's colour too, and the two would run together.
+void TVyrChemElement::DrawFocusMark(TCanvas& C, int W, int H) {
+  C.Pen().Color = TextColor();
+  C.Pen().Style = psDot;
+  C.Brush().Style = bsClear;
+  C.Rectangle(2, 2, W - 2, H - 2);
 }
 
 // ---- pointer ------------------------------------------------------------------------------
