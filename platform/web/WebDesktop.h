@@ -23,6 +23,8 @@ class WebDesktop {
  public:
   virtual ~WebDesktop() = default;
   virtual void SetClipboardText(const std::string& Text) = 0;
+  // The page's text as plain text and its HTML as a second format, in one copy.
+  virtual void SetClipboardTextAndHtml(const std::string& Text, const std::string& Html) = 0;
   virtual void OpenWithDesktop(const std::string& URL) = 0;
   // Shows Items at Screen (an empty item is a separator); Chosen is told the index of the
   // item picked, later, if one is.

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -126,6 +127,14 @@ class QtToolkit : public TToolkit {
   void HideHint() override { qtbackend::HideHint(); }
   void SetClipboardText(const std::string& Text) override {
     if (QClipboard* c = QApplication::clipboard()) c->setText(QString::fromStdString(Text));
+  }
+  void SetClipboardTextAndHtml(const std::string& Text, const std::string& Html) override {
+    QClipboard* c = QApplication::clipboard();
+    if (!c) return;
+    auto* data = new QMimeData();
+    data->setText(QString::fromStdString(Text));
+    data->setHtml(QString::fromStdString(Html));
+    c->setMimeData(data);
   }
   bool OpenURL(const std::string& URL) override {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(URL)));
