@@ -30,8 +30,9 @@ class WebDesktop {
   // item picked, later, if one is.
   virtual void PopupMenu(const std::vector<std::string>& Items, TPoint Screen,
                          std::function<void(int Index)> Chosen) = 0;
-  // Prints on the printer (or the PDF file the environment names in PELORIN_PRINT_PDF);
-  // false, with nothing laid out, when there is none to print on.
+  // Prints on the printer the user chooses in the desktop's print dialog, or without a dialog
+  // on the PDF file the environment names in PELORIN_PRINT_PDF; false, with nothing laid
+  // out, when there is none to print on or the user cancels.
   virtual bool Print(const WebPrintJob& Job) = 0;
 };
 

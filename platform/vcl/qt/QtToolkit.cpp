@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -92,6 +93,18 @@ class QtPrintJob : public backend::PrintJob {
   QPainter FPainter;
   TBitmap FPage;
 };
+
+}  // namespace
+
+// Application-modal, like the error box: the program's other windows wait until it is
+// answered.
+bool ChoosePrinter(QPrinter& Printer) {
+  QPrintDialog dialog(&Printer, QApplication::activeWindow());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
 
 class QtToolkit : public TToolkit {
  public:
