@@ -156,11 +156,12 @@ void TVyrChemElement::DrawCell() {
   c.Brush().Color = BackColor();
   c.Rectangle(0, 0, W, H);
   c.Brush().Style = bsClear;
+  // Under the texts: where the number reaches the mark, the number stays whole.
+  if (FFocusMark) DrawFocusMark(c, W, H);
   if (GetElementSubgroup() != 0)
     DrawMainSubgroup(c, W, H);
   else
     DrawSecondarySubgroup(c, W, H);
-  if (FFocusMark) DrawFocusMark(c, W, H);
   Canvas().CopyRect(Rect(0, 0, W, H), c, Rect(0, 0, W, H));
 }
 
@@ -204,10 +205,11 @@ void TVyrChemElement::DrawSecondarySubgroup(TCanvas& C, int W, int H) {
 // One pixel of the fill is left between the border and the mark: in the lit states the
 // border has the text's colour too, and the two would run together.
 void TVyrChemElement::DrawFocusMark(TCanvas& C, int W, int H) {
+  const TPen border = C.Pen();
   C.Pen().Color = TextColor();
   C.Pen().Style = psDot;
-  C.Brush().Style = bsClear;
   C.Rectangle(2, 2, W - 2, H - 2);
+  C.Pen() = border;
 }
 
 // ---- pointer ------------------------------------------------------------------------------
