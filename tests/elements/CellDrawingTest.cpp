@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CellPixels.h"
@@ -198,6 +199,30 @@ TEST_P(CellStateLook, TheFocusMarkIsADottedFrameInTheTextColourInsideTheBorder) 
   cell->SetFocusMark(false);
   vcltest::PaintAll();
   for (const PixelRun& r : MarkRuns(cell, c.Text, c.Fill)) EXPECT_EQ(r.Text, 0);
+}
+
+// At any pixel ratio, where the window's cells may be enlarged smoothly: the mark changes the
+// ring two pixels inside the border (give or take the pixel either side a smoothing reaches)
+// and nothing else, and enough of it to be seen.
+TEST_P(CellStateLook, TheFocusMarkChangesTheRingInsideTheBorderOnly) {
+  const StateColours c = GetParam();
+  TVyrChemElement* cell = Cell(57);
+  cell->SetElementBoxState(c.State);
+  vcltest::PaintAll();
+  std::vector<TColor> before;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) before.push_back(vcltest::PixelOf(cell, x, y));
+  cell->SetFocusMark(true);
+  vcltest::PaintAll();
+  int onRing = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      if (vcltest::PixelOf(cell, x, y) == before[static_cast<std::size_t>(y * W + x)]) continue;
+      const int inset = std::min({x, y, W - 1 - x, H - 1 - y});
+      EXPECT_TRUE(inset >= 1 && inset <= 3) << "(" << x << ", " << y << ") changed";
+      onRing += inset == 2;
+    }
+  EXPECT_GE(onRing, 2 * (W + H - 8) / 4);
 }
 
 TEST_F(CellDrawing, FontColoursAreNeverShown) {
