@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The real program from the keyboard alone, in an X server of its own without a window manager,
-# run from a folder whose name holds a space and Cyrillic letters, the pointer parked off its
-# windows:
+# The real program from the keyboard alone, in an X server of its own with or without a window
+# manager, run from a folder whose name holds a space and Cyrillic letters, the pointer parked
+# off its windows:
 # - the arrow keys put the cursor's mark on fluorine and Ctrl+C copies its line;
 # - Enter opens fluorine's article; Ctrl+A and Ctrl+C copy its text and its HTML, read back
 #   with xclip; Esc closes it;
 # - Ctrl+F, a Russian name typed and Enter open boron's article;
 # - Esc on the table ends the program.
 #
-# Usage: keyboard_test.sh PELORIN_EXECUTABLE [SCREENSHOT_FOLDER]
+# Usage: keyboard_test.sh PELORIN_EXECUTABLE bare|wm [SCREENSHOT_FOLDER]
 set -euo pipefail
 # shellcheck source=../support/e2e.sh
 source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../support/e2e.sh"
@@ -18,7 +18,8 @@ source_dir="$(dirname "$exe")"
 e2e_enter_own_network "$0" "$@"
 
 e2e_begin
-shots="${2:-$work/shots}"
+mode="${2:-bare}"
+shots="${3:-$work/shots}/$mode"
 mkdir -p "$shots"
 command -v xclip >/dev/null || fail "xclip is not installed (scripts/setup installs it)"
 for f in data/ptm_fon.bmp Blank.html Pelorin.mdb; do
@@ -34,6 +35,15 @@ pids+=("$e2e_xvfb_pid")
 export DISPLAY="$e2e_display"
 # The pointer stays in the corner, off both windows, from before the program starts.
 xdotool mousemove 1020 764
+if [ "$mode" = wm ]; then
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup installs it)"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
+  until_true 10 managed || fail "openbox did not start"
+  # Openbox names itself before it manages windows; a window mapped in between stays unmapped.
+  sleep 0.5
+fi
 
 log="$work/pelorin.log"
 "$appdir/Pelorin" >"$log" 2>&1 &
@@ -80,7 +90,7 @@ before="$(mark_pixels before)" after="$(mark_pixels fluorine)"
 xdotool key ctrl+c
 until_true 5 clipboard_holds "Фтор (F), Fluorum, 9, 18,998" ||
   fail "Ctrl+C on the table left \"$(clipboard || true)\" on the clipboard"
-ok "two Down keys mark fluorine ($before then $after pixels of its ink); Ctrl+C copies its line"
+ok "($mode) two Down keys mark fluorine ($before then $after pixels of its ink); Ctrl+C copies its line"
 
 # ---- Enter opens the article; Ctrl+A, Ctrl+C; Esc ------------------------------------------
 xdotool key Return
@@ -91,10 +101,10 @@ until_true 5 clipboard_holds "Фтор (лат. Fluorum) — химически�
   fail "Ctrl+A, Ctrl+C in the article copied \"$(clipboard | head -c 300 || true)\""
 clipboard_holds "<h1>Фтор</h1>" -t text/html ||
   fail "the copy has no HTML with the heading: \"$(clipboard -t text/html | head -c 300 || true)\""
-ok "Enter opens fluorine's article; Ctrl+A, Ctrl+C copy its text and its HTML"
+ok "($mode) Enter opens fluorine's article; Ctrl+A, Ctrl+C copy its text and its HTML"
 xdotool key Escape
 until_true 10 gone 640x480 || fail "Esc did not close the article"
-ok "Esc closes the article"
+ok "($mode) Esc closes the article"
 
 # ---- the search box -------------------------------------------------------------------------
 xdotool key ctrl+f
@@ -108,7 +118,7 @@ until_true 5 clipboard_holds "Бор (лат. Borum)" ||
   fail "Enter in the search box did not open boron's article: \"$(clipboard | head -c 200 || true)\""
 xdotool key Escape
 until_true 10 gone 640x480 || fail "Esc did not close boron's article"
-ok "Ctrl+F, \"бор\" and Enter open boron's article"
+ok "($mode) Ctrl+F, \"бор\" and Enter open boron's article"
 
 # ---- the end ----------------------------------------------------------------------------------
 xdotool key Escape
@@ -116,6 +126,6 @@ until_true 10 ended "$pelorin" || fail "Esc on the table did not end the program
 status=0
 wait "$pelorin" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-ok "Esc on the table ends the program"
+ok "($mode) Esc on the table ends the program"
 
-echo "e2e.keyboard: $passed passed, 0 failed; screenshots in $shots"
+echo "e2e.keyboard ($mode): $passed passed, 0 failed; screenshots in $shots"
