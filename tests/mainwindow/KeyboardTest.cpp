@@ -295,5 +295,16 @@ TEST_F(Keyboard, CtrlCCopiesTheLineOfThePointedOrTheCursorsCell) {
   EXPECT_EQ(Clipboard(), "Берклий (Bk), Berkelium, 97, 247,0703");
 }
 
+// In the search box the keys are the box's own: Ctrl+A and Ctrl+C copy its text, not a line.
+TEST_F(Keyboard, CtrlCInTheSearchBoxCopiesTheBoxsText) {
+  vcltest::MoveTo(Cell(1), 10, 10);
+  vcltest::KeyDown('F', ssCtrl, "", KeyCodeF);
+  vcltest::TypeText("бор");
+  vcltest::KeyDown('A', ssCtrl, "", 38);
+  vcltest::KeyDown('C', ssCtrl, "", KeyCodeC);
+  EXPECT_EQ(Clipboard(), "бор");
+  EXPECT_EQ(Form->EditElement->Text(), "бор");
+}
+
 }  // namespace
 }  // namespace mainwindowtest
