@@ -4,9 +4,11 @@
 
 #include "app/AppSettings.h"
 #include "app/UnitSTApxGls.h"
+#include "elements/ElementTexts.h"
 #include "elements/FamilyColours.h"
 #include "elements/TableLayout.h"
 #include "elements/VyrPTMConst.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/CodePage1251.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/winapi/Windows.h"
@@ -226,8 +228,22 @@ void TFormPTMend::FormDestroy(TObject*) {
 
 // ---- window handling ----------------------------------------------------------------------
 
-void TFormPTMend::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
-  if (Key == VK_ESCAPE) MMIB_CloseMMMouseClick(Sender);
+void TFormPTMend::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE) {
+    MMIB_CloseMMMouseClick(Sender);
+    return;
+  }
+  const bool ctrlOnly = (Shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl;
+  // By the key's place, as everywhere: with the Russian layout Ctrl+F is Ctrl+А.
+  if ((ctrlOnly && Key == 'F') || (Key == VK_F1 + 2 && Shift == 0)) {
+    HideKeyMark();
+    EditElement->SetFocus();
+    Key = 0;
+    return;
+  }
+  const bool handled =
+      EditElement->Focused() ? Shift == 0 && SearchKeyDown(Key) : TableKeyDown(Key, Shift);
+  if (handled) Key = 0;
 }
 
 // The window has no title bar: the strip along its top, left of the close button, moves it.
@@ -252,17 +268,117 @@ void TFormPTMend::btLoadHTMLClick(TObject*) {
 void TFormPTMend::VyrChemElementsMouseEnter(TObject* Sender) {
   auto* cell = dynamic_cast<TVyrChemElement*>(Sender);
   if (!cell) return;
-  Label_NameRus->SetCaption(cell->GetElementNameRus());
-  Label_NameEng->SetCaption("(" + cell->GetElementSymbol() + ") " + cell->GetElementNameLat());
-  Label_Number->SetCaption(std::to_string(cell->ElementNumber()));
-  Label_AtomWeight->SetCaption(cell->GetElementWeight());
-  // Typing goes on in the search box only once the user clicks it again.
-  cell->SetFocus();
+  // The pointer takes over from the keyboard: its cell is where the next arrow key starts.
+  HideKeyMark();
+  FKeyCell = FPointedCell = cell->ElementNumber();
+  ShowElement(cell);
 }
 
-void TFormPTMend::VyrChemElementsMouseLeave(TObject*) {
+// An arrow key pressed while pointing has moved the labels to the cursor's cell: they go back
+// to it rather than out.
+void TFormPTMend::VyrChemElementsMouseLeave(TObject* Sender) {
+  auto* cell = dynamic_cast<TVyrChemElement*>(Sender);
+  if (cell && cell->ElementNumber() == FPointedCell) FPointedCell = 0;
+  if (TVyrChemElement* marked = FKeyCellMarked ? FindElementCell(FKeyCell) : nullptr)
+    ShowElementLabels(marked);
+  else
+    ClearElementLabels();
+}
+
+// What pointing at a cell does, and the keyboard cursor's arrival too.
+void TFormPTMend::ShowElement(TVyrChemElement* Cell) {
+  ShowElementLabels(Cell);
+  // Typing goes on in the search box only once the user clicks it again.
+  Cell->SetFocus();
+}
+
+void TFormPTMend::ShowElementLabels(TVyrChemElement* Cell) {
+  Label_NameRus->SetCaption(Cell->GetElementNameRus());
+  Label_NameEng->SetCaption("(" + Cell->GetElementSymbol() + ") " + Cell->GetElementNameLat());
+  Label_Number->SetCaption(std::to_string(Cell->ElementNumber()));
+  Label_AtomWeight->SetCaption(Cell->GetElementWeight());
+}
+
+void TFormPTMend::ClearElementLabels() {
   for (TLabel* label : {Label_NameRus, Label_NameEng, Label_Number, Label_AtomWeight})
     label->SetCaption("");
+}
+
+// ---- the keyboard -------------------------------------------------------------------------
+
+bool TFormPTMend::TableKeyDown(std::uint16_t Key, TShiftState Shift) {
+  if ((Shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl) {
+    if (Key != 'C') return false;
+    CopyElementLine();
+    return true;
+  }
+  if (Shift != 0) return false;
+  switch (Key) {
+    case VK_LEFT:
+      MoveKeyCell(NextCell(FKeyCell, TCellDirection::Left));
+      return true;
+    case VK_RIGHT:
+      MoveKeyCell(NextCell(FKeyCell, TCellDirection::Right));
+      return true;
+    case VK_UP:
+      MoveKeyCell(NextCell(FKeyCell, TCellDirection::Up));
+      return true;
+    case VK_DOWN:
+      MoveKeyCell(NextCell(FKeyCell, TCellDirection::Down));
+      return true;
+    case VK_RETURN:
+    case VK_SPACE:
+      if (!FKeyCellMarked) return false;
+      OpenArticle(FindElementCell(FKeyCell));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Left, Right and the rest move the caret and edit the text as ever.
+bool TFormPTMend::SearchKeyDown(std::uint16_t Key) {
+  if (Key == VK_RETURN) {
+    if (TVyrChemElement* found = FirstFoundCell()) OpenArticle(found);
+    return true;
+  }
+  if (Key != VK_DOWN) return false;
+  TVyrChemElement* found = FirstFoundCell();
+  MoveKeyCell(found ? found->ElementNumber() : NextCell(FKeyCell, TCellDirection::Down));
+  return true;
+}
+
+void TFormPTMend::MoveKeyCell(int Number) {
+  TVyrChemElement* cell = FindElementCell(Number);
+  if (!cell) return;
+  HideKeyMark();
+  FKeyCell = Number;
+  FKeyCellMarked = true;
+  cell->SetFocusMark(true);
+  ShowElement(cell);
+}
+
+void TFormPTMend::HideKeyMark() {
+  if (TVyrChemElement* cell = FKeyCellMarked ? FindElementCell(FKeyCell) : nullptr)
+    cell->SetFocusMark(false);
+  FKeyCellMarked = false;
+}
+
+// The cell stays where it is, mark and all, while its article is open.
+void TFormPTMend::OpenArticle(TVyrChemElement* Cell) {
+  if (Cell) VyrChemElementsMouseClick(Cell);
+}
+
+// The cells the search has lit are the ones it locked.
+TVyrChemElement* TFormPTMend::FirstFoundCell() const {
+  for (int n = 1; n <= ElementCount; ++n)
+    if (TVyrChemElement* cell = FindElementCell(n); cell && !cell->CanRepaint()) return cell;
+  return nullptr;
+}
+
+void TFormPTMend::CopyElementLine() {
+  const int number = FPointedCell ? FPointedCell : FKeyCellMarked ? FKeyCell : 0;
+  if (number) Clipboard()->SetAsText(ElementCopyLine(number));
 }
 
 // The hourglass covers the article window's creation; the modal loop shows the normal pointer

@@ -8,6 +8,7 @@
 #include "controls/STDImage.h"
 #include "controls/VyrMMForm.h"
 #include "controls/VyrMMImageButton.h"
+#include "elements/TableCursor.h"
 #include "elements/VyrChemElement.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -33,6 +34,11 @@ class TFormPTMend : public TVyrMMFormPage {
   void UnhighlightFamily(int Family);
   void btLoadHTMLClick(TObject* Sender);
 
+  // The cell of the keyboard cursor (0 before the first arrow key) and whether its mark
+  // shows: pointing at a cell moves the cursor there and hides the mark until the next key.
+  int KeyCell() const { return FKeyCell; }
+  bool KeyCellMarked() const { return FKeyCellMarked; }
+
   TLabel* Label_Caption = nullptr;
   TSTDImage* Image_Fon = nullptr;
   TLabel* Label_NameRus = nullptr;
@@ -57,4 +63,18 @@ class TFormPTMend : public TVyrMMFormPage {
   TVyrMMImageButton* CreateFamilyButton(const char* Name, int Left, int Family);
   void SetFamilyColours(TVyrChemElement* Cell);
   void SetFamily(int Family, int BoxState);
+  void ShowElement(TVyrChemElement* Cell);
+  void ShowElementLabels(TVyrChemElement* Cell);
+  void ClearElementLabels();
+  bool TableKeyDown(std::uint16_t Key, TShiftState Shift);
+  bool SearchKeyDown(std::uint16_t Key);
+  void MoveKeyCell(int Number);
+  void HideKeyMark();
+  void OpenArticle(TVyrChemElement* Cell);
+  TVyrChemElement* FirstFoundCell() const;
+  void CopyElementLine();
+
+  int FKeyCell = 0;
+  bool FKeyCellMarked = false;
+  int FPointedCell = 0;
 };

@@ -217,7 +217,11 @@ void TFormSTApxGls::Label_ForMoveWindowMouseDown(TObject*, TMouseButton Button, 
   SendMessage(HandleOf(this), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
 }
 
-void TFormSTApxGls::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
+void TFormSTApxGls::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+  if ((Shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl && ArticleCommand(Key)) {
+    Key = 0;
+    return;
+  }
   TVyrMMScroller* s = MMSCRL_STApxGls;
   switch (Key) {
     case VK_ESCAPE:
@@ -244,6 +248,19 @@ void TFormSTApxGls::FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState
     default:
       break;
   }
+}
+
+// The view takes no keys itself, so the window hands it the copying and printing keys (by the
+// key's place: Ctrl+A is Ctrl+Ф on a Russian layout). Until the article is written the page
+// is a blank one and there is nothing to copy or print.
+bool TFormSTApxGls::ArticleCommand(std::uint16_t Key) {
+  if (Key != 'A' && Key != 'C' && Key != 'P') return false;
+  TSTDWebBrowser* view = WBrowser_STApxGls;
+  if (!view->BrowserVisible()) return true;
+  if (Key == 'A') view->SelectAll();
+  if (Key == 'C') view->CopySelection();
+  if (Key == 'P') view->Print();
+  return true;
 }
 
 // A wheel turned away from the reader (a positive delta) goes up the page. Fine-grained

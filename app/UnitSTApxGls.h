@@ -47,6 +47,8 @@ class TFormSTApxGls : public TVyrMMFormPage {
   // Move the scroller as its arrows and track do, within its range; the page follows.
   void ScrollBy(int Delta);
   void ScrollTo(int Pos);
+  // Ctrl with A, C or P: select the article, copy it, print it; false for any other key.
+  bool ArticleCommand(std::uint16_t Key);
 
   std::string FArticleText;
   int FWheelRest = 0;  // wheel turns short of a whole notch, kept for the next event

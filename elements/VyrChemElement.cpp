@@ -63,6 +63,12 @@ void TVyrChemElement::SetElementBoxState(int Value) {
   Invalidate();
 }
 
+void TVyrChemElement::SetFocusMark(bool Value) {
+  if (Value == FFocusMark) return;
+  FFocusMark = Value;
+  Invalidate();
+}
+
 void TVyrChemElement::StoreColor(TColor& Field, TColor Value) {
   Field = Value;
   Invalidate();
@@ -150,6 +156,8 @@ void TVyrChemElement::DrawCell() {
   c.Brush().Color = BackColor();
   c.Rectangle(0, 0, W, H);
   c.Brush().Style = bsClear;
+  // Under the texts: where the number reaches the mark, the number stays whole.
+  if (FFocusMark) DrawFocusMark(c, W, H);
   if (GetElementSubgroup() != 0)
     DrawMainSubgroup(c, W, H);
   else
@@ -192,6 +200,16 @@ void TVyrChemElement::DrawSecondarySubgroup(TCanvas& C, int W, int H) {
   UseFont(C, markFont);
   const int wM = C.TextWidth(mark);
   C.TextOut(W - wS - wM - 2, H - hS - CellMarginY, mark);
+}
+
+// One pixel of the fill is left between the border and the mark: in the lit states the
+// border has the text's colour too, and the two would run together.
+void TVyrChemElement::DrawFocusMark(TCanvas& C, int W, int H) {
+  const TPen border = C.Pen();
+  C.Pen().Color = TextColor();
+  C.Pen().Style = psDot;
+  C.Rectangle(2, 2, W - 2, H - 2);
+  C.Pen() = border;
 }
 
 // ---- pointer ------------------------------------------------------------------------------

@@ -26,6 +26,10 @@ class TVyrChemElement : public TCustomControl {
   void SetElementNumber(int Value);
   int ElementBoxState() const { return FElementBoxState; }
   void SetElementBoxState(int Value);
+  // The keyboard cursor's mark: a dotted frame just inside the border, in the text's colour,
+  // so that it shows in every box state.
+  bool FocusMark() const { return FFocusMark; }
+  void SetFocusMark(bool Value);
 
   TColor ColorDisable() const { return FColorDisable; }
   void SetColorDisable(TColor Value) { StoreColor(FColorDisable, Value); }
@@ -90,10 +94,12 @@ class TVyrChemElement : public TCustomControl {
   TColor BackColor() const;
   void DrawMainSubgroup(TCanvas& C, int W, int H);
   void DrawSecondarySubgroup(TCanvas& C, int W, int H);
+  void DrawFocusMark(TCanvas& C, int W, int H);
   void UseFont(TCanvas& C, const TFont& Font);
 
   bool FPressed = false;
   bool FCanRepaint = true;
+  bool FFocusMark = false;
   int FElementNumber = 1;
   int FElementBoxState = ebsSimple;
   TColor FColorDisable, FColorPress, FColorActive, FColorSimple;

@@ -57,6 +57,7 @@ class NullToolkit : public TToolkit {
   void ShowHint(TPoint, const std::string&) override {}
   void HideHint() override {}
   void SetClipboardText(const std::string&) override {}
+  void SetClipboardTextAndHtml(const std::string&, const std::string&) override {}
   bool OpenURL(const std::string&) override { return false; }
   int PopupMenu(TPoint, const std::vector<std::string>&) override { return -1; }
   void PopupMenu(TPoint, const std::vector<std::string>&, std::function<void(int)>) override {}

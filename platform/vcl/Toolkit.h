@@ -166,6 +166,8 @@ class TToolkit {
   virtual void ShowHint(TPoint Screen, const std::string& Text) = 0;
   virtual void HideHint() = 0;
   virtual void SetClipboardText(const std::string& Text) = 0;
+  // Text as plain text and Html as HTML, two formats of one copy.
+  virtual void SetClipboardTextAndHtml(const std::string& Text, const std::string& Html) = 0;
   // Opens an address with the desktop's own program for it; false when none took it.
   virtual bool OpenURL(const std::string& URL) = 0;
   // A menu of Items at Screen (an empty item is a separator). The modal one returns the index

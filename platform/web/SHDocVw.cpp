@@ -42,6 +42,14 @@ void TWebBrowser::Print() {
   FEngine->Print();
 }
 
+void TWebBrowser::SelectAll() {
+  FEngine->SelectAll();
+}
+
+void TWebBrowser::CopySelection() {
+  FEngine->CopySelection();
+}
+
 bool TWebBrowser::BrowserVisible() const {
   return FEngine->BrowserVisible();
 }

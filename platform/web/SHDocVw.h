@@ -55,6 +55,10 @@ class TWebBrowser : public TWinControl {
   void Refresh();
   // Prints the current page, with onbeforeprint and onafterprint around it.
   void Print();
+  // Selects the whole page (the view selects nothing smaller), and copies what is selected:
+  // the page's text, and its HTML as a second format.
+  void SelectAll();
+  void CopySelection();
 
   // The browser's own visibility (automation id 402), apart from the control's Visible: a
   // hidden browser draws nothing of its page.

@@ -8,6 +8,9 @@ namespace {
 class ToolkitDesktop : public WebDesktop {
  public:
   void SetClipboardText(const std::string& Text) override { Toolkit().SetClipboardText(Text); }
+  void SetClipboardTextAndHtml(const std::string& Text, const std::string& Html) override {
+    Toolkit().SetClipboardTextAndHtml(Text, Html);
+  }
   void OpenWithDesktop(const std::string& URL) override { Toolkit().OpenURL(URL); }
   void PopupMenu(const std::vector<std::string>& Items, TPoint Screen,
                  std::function<void(int Index)> Chosen) override {

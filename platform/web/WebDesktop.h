@@ -23,13 +23,16 @@ class WebDesktop {
  public:
   virtual ~WebDesktop() = default;
   virtual void SetClipboardText(const std::string& Text) = 0;
+  // The page's text as plain text and its HTML as a second format, in one copy.
+  virtual void SetClipboardTextAndHtml(const std::string& Text, const std::string& Html) = 0;
   virtual void OpenWithDesktop(const std::string& URL) = 0;
   // Shows Items at Screen (an empty item is a separator); Chosen is told the index of the
   // item picked, later, if one is.
   virtual void PopupMenu(const std::vector<std::string>& Items, TPoint Screen,
                          std::function<void(int Index)> Chosen) = 0;
-  // Prints on the printer (or the PDF file the environment names in PELORIN_PRINT_PDF);
-  // false, with nothing laid out, when there is none to print on.
+  // Prints on the printer the user chooses in the desktop's print dialog, or without a dialog
+  // on the PDF file the environment names in PELORIN_PRINT_PDF; false, with nothing laid
+  // out, when there is none to print on or the user cancels.
   virtual bool Print(const WebPrintJob& Job) = 0;
 };
 

@@ -155,6 +155,6 @@ void WebEngine::ShowOwnContextMenu(int X, int Y) {
 
 void WebEngine::CopySelection() {
   // The engine selects nothing but the whole page.
-  if (!FSelectedAll) return;
-  Desktop().SetClipboardText(PageText());
+  if (!FSelectedAll || !FCurrent) return;
+  Desktop().SetClipboardTextAndHtml(PageText(), FCurrent->Source);
 }

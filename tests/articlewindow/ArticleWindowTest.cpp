@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <array>
 
 #include "ArticleFixture.h"
 #include "app/AppSettings.h"
@@ -360,6 +368,83 @@ TEST_F(ArticleWindow, OtherKeysDoNotCloseIt) {
   for (std::uint16_t key : {VK_RETURN, VK_BACK, std::uint16_t{'A'}, VK_F1}) vcltest::KeyDown(key);
   vcltest::TypeText("я");
   EXPECT_TRUE(Form->Visible());
+}
+
+// ---- copying and printing -------------------------------------------------------------------
+
+// The places of the A, C and P keys: on a Russian layout they type "ф", "с" and "з".
+constexpr unsigned KeyCodeA = 38, KeyCodeC = 54, KeyCodeP = 33;
+
+void SelectAllAndCopy() {
+  vcltest::KeyDown('A', ssCtrl, "ф", KeyCodeA);
+  vcltest::KeyDown('C', ssCtrl, "с", KeyCodeC);
+}
+
+std::string ClipboardText() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+
+TEST_F(ArticleWindow, CtrlAAndCtrlCCopyTheArticlesTextAndItsHtml) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("прежнее"));
+  Open(ManyMarkers);
+  Settle();
+  vcltest::KeyDown('C', ssCtrl, "с", KeyCodeC);
+  EXPECT_EQ(ClipboardText(), "прежнее") << "nothing selected, nothing copied";
+  SelectAllAndCopy();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  const std::string text = data->text().toStdString();
+  EXPECT_NE(text.find("Рисунки:"), std::string::npos) << text;
+  EXPECT_NE(text.find(", папка "), std::string::npos) << text;
+  EXPECT_EQ(text.find('<'), std::string::npos) << text;
+  ASSERT_TRUE(data->hasHtml());
+  // The HTML is the article as written into the page, its image folder filled in.
+  EXPECT_EQ(data->html().toStdString(), Form->ArticleText());
+  EXPECT_NE(Form->ArticleText().find("<p>Рисунки: <img src=\""), std::string::npos);
+  // The keys leave the window as it was, and Esc still closes it.
+  EXPECT_TRUE(Form->Visible());
+  vcltest::KeyDown(VK_ESCAPE);
+  EXPECT_FALSE(Form->Visible());
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
+}
+
+TEST_F(ArticleWindow, NothingIsCopiedBeforeTheArticleIsWritten) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("прежнее"));
+  Open(NullName);
+  ASSERT_FALSE(Form->WBrowser_STApxGls->BrowserVisible());
+  SelectAllAndCopy();
+  EXPECT_EQ(ClipboardText(), "прежнее");
+  Settle();
+  SelectAllAndCopy();
+  EXPECT_NE(ClipboardText().find("Статья без названия"), std::string::npos) << ClipboardText();
+}
+
+// The text of a PDF file as pdftotext reads it (poppler-utils).
+std::string PdfText(const std::string& File) {
+  const std::string command = "pdftotext -enc UTF-8 '" + File + "' - 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> chunk;
+    for (std::size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0;)
+      out.append(chunk.data(), n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(ArticleWindow, CtrlPPrintsTheArticle) {
+  TempFolder printed("Печать статьи");
+  const std::string pdf = printed.Path() + "Статья 6.pdf";
+  Open(NullName);
+  Settle();
+  setenv("PELORIN_PRINT_PDF", pdf.c_str(), 1);
+  vcltest::KeyDown('P', ssCtrl, "з", KeyCodeP);
+  unsetenv("PELORIN_PRINT_PDF");
+  const std::string bytes = testsupport::ReadFile(pdf);
+  ASSERT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(PdfText(pdf).find("Статья без названия"), std::string::npos) << PdfText(pdf);
+  EXPECT_TRUE(Form->Visible());
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
 }
 
 // A read that fails must not leave the shared recordset open: every later article would be

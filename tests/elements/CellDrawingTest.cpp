@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CellPixels.h"
 #include "elements/VyrChemElement.h"
 #include "platform/vcl/testing/VclTest.h"
@@ -148,6 +151,79 @@ INSTANTIATE_TEST_SUITE_P(
                       StateColours{1, RGB(128, 128, 255), RGB(128, 128, 255), RGB(249, 207, 154)},
                       StateColours{2, RGB(196, 196, 255), RGB(196, 196, 255), RGB(128, 128, 196)},
                       StateColours{3, RGB(128, 128, 128), RGB(128, 128, 128), RGB(64, 64, 64)}));
+
+// A run of pixels of the cell, along a row (Dy == 0) or a column: how many have the text's
+// colour and how many the fill's.
+struct PixelRun {
+  int Text = 0, Fill = 0, Other = 0;
+};
+
+PixelRun RunOf(TControl* Cell, int X, int Y, int Dx, int Dy, int Length, TColor Text, TColor Fill) {
+  PixelRun r;
+  for (int i = 0; i < Length; ++i) {
+    const TColor c = vcltest::PixelOf(Cell, X + i * Dx, Y + i * Dy);
+    (c == Text ? r.Text : c == Fill ? r.Fill : r.Other)++;
+  }
+  return r;
+}
+
+// The four stretches of the mark's frame that no text of hydrogen's cell comes near.
+std::vector<PixelRun> MarkRuns(TControl* Cell, TColor Text, TColor Fill) {
+  return {RunOf(Cell, 2, 2, 1, 0, W / 2 - 2, Text, Fill),
+          RunOf(Cell, W / 2, H - 3, 1, 0, W / 2 - 2, Text, Fill),
+          RunOf(Cell, 2, 2, 0, 1, H / 2 - 2, Text, Fill),
+          RunOf(Cell, W - 3, H / 2, 0, 1, H / 2 - 2, Text, Fill)};
+}
+
+TEST_P(CellStateLook, TheFocusMarkIsADottedFrameInTheTextColourInsideTheBorder) {
+  const StateColours c = GetParam();
+  TVyrChemElement* cell = Cell(1);
+  cell->SetElementBoxState(c.State);
+  vcltest::PaintAll();
+  for (const PixelRun& r : MarkRuns(cell, c.Text, c.Fill)) EXPECT_EQ(r.Text, 0);
+
+  cell->SetFocusMark(true);
+  vcltest::PaintAll();
+  EXPECT_EQ(FrameFault(cell, c.Frame), "");
+  for (const PixelRun& r : MarkRuns(cell, c.Text, c.Fill)) {
+    const int length = r.Text + r.Fill + r.Other;
+    EXPECT_EQ(r.Other, 0);
+    // Dotted: one pixel in three, give or take where the dots begin.
+    EXPECT_GE(r.Text, length / 3 - 1);
+    EXPECT_GE(r.Fill, length / 2);
+  }
+  // The pixel ring between the border and the mark keeps the fill.
+  const PixelRun gap = RunOf(cell, 1, 1, 1, 0, W / 2, c.Text, c.Fill);
+  EXPECT_EQ(gap.Fill, W / 2);
+
+  cell->SetFocusMark(false);
+  vcltest::PaintAll();
+  for (const PixelRun& r : MarkRuns(cell, c.Text, c.Fill)) EXPECT_EQ(r.Text, 0);
+}
+
+// At any pixel ratio, where the window's cells may be enlarged smoothly: the mark changes the
+// ring two pixels inside the border (give or take the pixel either side a smoothing reaches)
+// and nothing else, and enough of it to be seen.
+TEST_P(CellStateLook, TheFocusMarkChangesTheRingInsideTheBorderOnly) {
+  const StateColours c = GetParam();
+  TVyrChemElement* cell = Cell(57);
+  cell->SetElementBoxState(c.State);
+  vcltest::PaintAll();
+  std::vector<TColor> before;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) before.push_back(vcltest::PixelOf(cell, x, y));
+  cell->SetFocusMark(true);
+  vcltest::PaintAll();
+  int onRing = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      if (vcltest::PixelOf(cell, x, y) == before[static_cast<std::size_t>(y * W + x)]) continue;
+      const int inset = std::min({x, y, W - 1 - x, H - 1 - y});
+      EXPECT_TRUE(inset >= 1 && inset <= 3) << "(" << x << ", " << y << ") changed";
+      onRing += inset == 2;
+    }
+  EXPECT_GE(onRing, 2 * (W + H - 8) / 4);
+}
 
 TEST_F(CellDrawing, FontColoursAreNeverShown) {
   TVyrChemElement* cell = Cell(1);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,6 +51,20 @@ TEST(QtToolkit, AWatchedDescriptorIsReadFromTheLoopUntilTheWatchGoes) {
 TEST(QtToolkit, TheClipboardTakesTheText) {
   Toolkit().SetClipboardText("Водород — H");
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Водород — H");
+}
+
+// One copy in two formats: a plain-text reader and an HTML reader each get their own, and a
+// later plain copy replaces both.
+TEST(QtToolkit, TheClipboardTakesTextAndHtmlAsOneCopy) {
+  Toolkit().SetClipboardTextAndHtml("Железо, Ferrum", "<p><b>Железо</b>, Ferrum</p>");
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text().toStdString(), "Железо, Ferrum");
+  ASSERT_TRUE(data->hasHtml());
+  EXPECT_EQ(data->html().toStdString(), "<p><b>Железо</b>, Ferrum</p>");
+  Toolkit().SetClipboardText("Водород");
+  EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasHtml());
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Водород");
 }
 
 QMenu* OpenMenu() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 
 #include <string>
 #include <vector>
@@ -105,6 +106,24 @@ TEST_F(Copying, ThePageSelectedWholeIsCopiedByMenuOrKeys) {
     EXPECT_EQ(Clipboard(), View->Engine().PageText());
     EXPECT_NE(Clipboard().find("Железо, Ferrum"), std::string::npos);
   }
+}
+
+// The copy carries the page twice: its text for a plain-text reader, and its HTML, images
+// and all, for a program that takes formatted text.
+TEST_F(Copying, TheCopyHoldsThePagesTextAndItsHtml) {
+  Load(View, webtest::WritePage("разметка.html",
+                                webtest::Page("<h1>Железо</h1><p><b>Ferrum</b>, 26</p>")));
+  vcltest::ClickAt(View, 40, 40);
+  vcltest::KeyDown('A', ssCtrl, "ф", KeyCodeA);
+  vcltest::KeyDown('C', ssCtrl, "с", KeyCodeC);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text().toStdString(), View->Engine().PageText());
+  EXPECT_NE(data->text().toStdString().find("Ferrum, 26"), std::string::npos);
+  EXPECT_EQ(data->text().toStdString().find('<'), std::string::npos);
+  ASSERT_TRUE(data->hasHtml());
+  const std::string html = data->html().toStdString();
+  EXPECT_NE(html.find("<h1>Железо</h1><p><b>Ferrum</b>, 26</p>"), std::string::npos) << html;
 }
 
 TEST_F(Copying, AMenuItemChosenAfterTheViewIsGoneDoesNothing) {

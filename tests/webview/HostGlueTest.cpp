@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QPrintDialog>
 
 #include "ViewForm.h"
 #include "platform/vcl/testing/VclTest.h"
@@ -240,6 +243,43 @@ TEST_F(Sink, PrintingRaisesBeforeAndAfterPrintInOrder) {
   EXPECT_EQ(PageWindow()->print(), S_OK);
   unsetenv("PELORIN_PRINT_PDF");
   EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+}
+
+// Without a file named for it, printing asks the user in the desktop's print dialog, modal
+// over the program; a cancel ends the printing there.
+TEST_F(Sink, PrintingAsksInThePrintDialogAndACancelEndsIt) {
+  LoadInView(webtest::WritePage("dialog.html", ColouredPage("rgb(0,0,255)")));
+  auto events = std::make_shared<std::vector<std::string>>();
+  View->OnWindowBeforePrint = [events](TObject*) { events->push_back("before"); };
+  View->OnWindowAfterPrint = [events](TObject*) { events->push_back("after"); };
+  ASSERT_EQ(std::getenv("PELORIN_PRINT_PDF"), nullptr);
+  struct Answer {
+    bool Done = false, Modal = false;
+    std::function<void()> Step;
+  };
+  auto answer = std::make_shared<Answer>();
+  answer->Step = [events, weak = std::weak_ptr<Answer>(answer)] {
+    const auto a = weak.lock();
+    if (!a || a->Done) return;
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      vcltest::Post(a->Step);
+      return;
+    }
+    a->Done = true;
+    a->Modal = dialog->isModal();
+    events->push_back("dialog");
+    dialog->reject();
+  };
+  vcltest::Post(answer->Step);
+  vcltest::KeyDown('P', ssCtrl);
+  EXPECT_TRUE(answer->Done) << "no print dialog";
+  answer->Done = true;
+  EXPECT_TRUE(answer->Modal);
+  EXPECT_EQ(*events, (std::vector<std::string>{"before", "dialog", "after"}));
+  EXPECT_EQ(vcltest::TakeErrors(), std::vector<std::string>{});
+  View->OnWindowBeforePrint = nullptr;
+  View->OnWindowAfterPrint = nullptr;
 }
 
 TEST_F(Sink, OtherWindowEventsReachOnInvokeAndAreAnsweredOk) {

@@ -20,6 +20,8 @@
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/Pixels.h"
 
+class QPrinter;
+
 namespace qtbackend {
 
 inline QColor ToQColor(TColor C) {
@@ -77,6 +79,9 @@ TRect ScreenRect();
 void SetOverrideCursor(TCursor Cursor);
 void ShowHint(TPoint Screen, const std::string& Text);
 void HideHint();
+// The desktop's print dialog for Printer (which it sets up as the user chooses); false when
+// the user cancels.
+bool ChoosePrinter(QPrinter& Printer);
 void ShowErrorBox(const std::string& Title, const std::string& Message, backend::Window* Owner);
 bool ErrorBoxOpen();
 void RaiseErrorBoxes();

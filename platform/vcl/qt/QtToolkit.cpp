@@ -8,8 +8,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -92,6 +94,18 @@ class QtPrintJob : public backend::PrintJob {
   TBitmap FPage;
 };
 
+}  // namespace
+
+// Application-modal, like the error box: the program's other windows wait until it is
+// answered.
+bool ChoosePrinter(QPrinter& Printer) {
+  QPrintDialog dialog(&Printer, QApplication::activeWindow());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
 class QtToolkit : public TToolkit {
  public:
   bool Start() override { return qtbackend::Start(); }
@@ -126,6 +140,14 @@ class QtToolkit : public TToolkit {
   void HideHint() override { qtbackend::HideHint(); }
   void SetClipboardText(const std::string& Text) override {
     if (QClipboard* c = QApplication::clipboard()) c->setText(QString::fromStdString(Text));
+  }
+  void SetClipboardTextAndHtml(const std::string& Text, const std::string& Html) override {
+    QClipboard* c = QApplication::clipboard();
+    if (!c) return;
+    auto* data = new QMimeData();
+    data->setText(QString::fromStdString(Text));
+    data->setHtml(QString::fromStdString(Html));
+    c->setMimeData(data);
   }
   bool OpenURL(const std::string& URL) override {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(URL)));

@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/vcl/qt/QtBackend.h"
 #include "platform/web/WebDesktop.h"
 #include "platform/web/qt/QtWebPainter.h"
 
 bool PrintOnPrinter(const WebPrintJob& Job) {
   QPrinter printer(QPrinter::ScreenResolution);
-  // Tests and headless runs print to a PDF file the environment names.
+  // Tests and headless runs print to a PDF file the environment names, without asking.
   if (const char* pdf = std::getenv("PELORIN_PRINT_PDF"); pdf && *pdf) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+  } else if (!qtbackend::ChoosePrinter(printer)) {
+    return false;
   }
   printer.setResolution(96);
   QPainter p;
