@@ -169,6 +169,28 @@ TEST_F(AtRatio, PictureWithA2xFileIsDrawnFromIt) {
   EXPECT_EQ(view->Engine().Container().ImageCount(), Ratio() == 1 ? 1 : 2);
 }
 
+// With both beside it, each ratio takes its own: 1.5x the 1.5x file pixel for pixel, 2x the
+// 2x file.
+TEST_F(AtRatio, EachRatioTakesTheFileMadeForIt) {
+  WritePicture("атом.png", 20, 10, kGreen);
+  const std::string middling = WritePattern("атом@1.5x.png", 30, 15, [](int x, int y) {
+    return (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+  });
+  WritePicture("атом@2x.png", 40, 20, RGB(250, 250, 0));
+  TWebBrowser* view = Show("атом.html", PicturePage("атом.png"));
+  const QImage file(QString::fromStdString(middling));
+  const int w = Device(20), h = Device(10);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const TColor want = Ratio() == 1   ? kGreen
+                          : Ratio() == 2 ? RGB(250, 250, 0)
+                                         : ColorOf(file.pixel(x, y));
+      ASSERT_EQ(ViewDevicePixel(x, y), want) << "device " << x << "," << y;
+    }
+  // Only the file drawn is read.
+  EXPECT_EQ(view->Engine().Container().ImageCount(), Ratio() == 1 ? 1 : 2);
+}
+
 TEST_F(AtRatio, PictureWithoutA2xFileIsScaledSmoothly) {
   WritePattern("половины.png", 20, 10,
                [](int x, int) { return x < 10 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); });
