@@ -1,12 +1,15 @@
 // What the article view costs: a generated article parsed, laid out and drawn (the first one
 // in the process, which finds its fonts, and warm), a 1 MB page, one scroll step, and the
-// memory a view holding an article with its pictures takes.
+// memory a view holding an article with its pictures takes. With QT_SCALE_FACTOR=2 the same
+// at a high-density screen's ratio (the 2x pictures read and drawn too).
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include <chrono>
 #include <cstdio>
@@ -56,10 +59,24 @@ long ResidentKB() {
 
 const std::string Url = "file://" + AppDir + "Blank.html";
 
-// The view alone, as the article window sizes it.
+// The screen's device pixel ratio (QT_SCALE_FACTOR): the whole-view draws run at it.
+double ScreenRatio() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QImage ViewTarget() {
+  const double ratio = ScreenRatio();
+  QImage image(static_cast<int>(633 * ratio + 0.5), static_cast<int>(440 * ratio + 0.5),
+               QImage::Format_RGB32);
+  if (ratio != 1) image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+// The view alone, as the article window sizes it, drawn at the screen's ratio.
 struct Rig {
   TWebBrowser View{nullptr};
-  QImage Target{633, 440, QImage::Format_RGB32};
+  QImage Target = ViewTarget();
   Rig() { View.SetBounds(0, 0, 633, 440); }
   void Draw() {
     QPainter p(&Target);

@@ -123,6 +123,26 @@ TEST_F(GeneratedFolder, EveryPictureReferredToIsThereAtItsStatedSize) {
   }
 }
 
+// The article names the 1x picture; the view finds the 2x drawing beside it by its name.
+TEST_F(GeneratedFolder, EveryPictureHasItsTwiceAsDenseDrawingBesideIt) {
+  static const QRegularExpression kImg(
+      QStringLiteral("<img src=\"#\\[PathElementIMG\\]([^\"/]+)\\.png\""));
+  int pictures = 0;
+  for (int n = 1; n <= ElementCount; ++n) {
+    const QString html = QString::fromStdString(Article(n));
+    EXPECT_FALSE(html.contains(QStringLiteral("@2x"))) << n;
+    for (auto m = kImg.globalMatch(html); m.hasNext();) {
+      const QString name = m.next().captured(1);
+      const QImage one(Path(QStringLiteral("elem/") + name + QStringLiteral(".png")));
+      const QImage two(Path(QStringLiteral("elem/") + name + QStringLiteral("@2x.png")));
+      ASSERT_FALSE(two.isNull()) << name.toStdString() << "@2x.png";
+      EXPECT_EQ(two.size(), one.size() * 2) << name.toStdString();
+      ++pictures;
+    }
+  }
+  EXPECT_GE(pictures, 2 * ElementCount);  // the cell and the place, at least
+}
+
 TEST_F(GeneratedFolder, NoFigureWhereTheDataHasNone) {
   for (int n = 1; n <= ElementCount; ++n) {
     ASSERT_EQ(data_.Elements.count(n), 1u) << n;
@@ -292,6 +312,7 @@ TEST(GeneratorRun, WritesWhatTheDataHasAndNothingElse) {
   WriteBytes(dir.filePath(QStringLiteral("small.xml")), kSmallData);
   // Left by an earlier run: a diagram this data gives no cause for, and somebody else's file.
   WriteBytes(dir.filePath(QStringLiteral("app/elem/shells1.png")), "old");
+  WriteBytes(dir.filePath(QStringLiteral("app/elem/shells1@2x.png")), "old");
   WriteBytes(dir.filePath(QStringLiteral("app/elem/notes.png")), "theirs");
 
   GeneratorResult r =
@@ -317,7 +338,9 @@ TEST(GeneratorRun, WritesWhatTheDataHasAndNothingElse) {
   EXPECT_FALSE(Has(hydrogen, "shells1.png"));
 
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("app/elem/shells1.png"))));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("app/elem/shells1@2x.png"))));
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("app/elem/shells26.png"))));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("app/elem/shells26@2x.png"))));
   EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("app/elem/notes.png"))), "theirs");
 }
 

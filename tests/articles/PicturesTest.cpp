@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <ostream>
 #include <queue>
@@ -276,5 +277,78 @@ TEST(TablePlace, OnlyTheElementsOwnCellIsDarkAndFramed) {
   EXPECT_NEAR(double(first.height() - 4) / (first.width() - 4), double(all.Height()) / all.Width(),
               0.02);
 }
+
+}  // namespace
+
+namespace {
+
+// Each picture drawn for high-density screens: twice the pixels of the 1x one, over the same
+// logical size, with detail of its own rather than the 1x pixels doubled.
+struct DenseCase {
+  const char* Name;
+  std::function<ElementPicture(int ratio)> Draw;
+  // Of the 1x picture's edges, the least share that must fall between its pixels at 2x: text
+  // and curves everywhere; the small table's rectangles only where 0.4 of the window's
+  // bounds rounds differently on the finer grid.
+  int EdgesPerSplit;
+};
+
+void PrintTo(const DenseCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class DensePicture : public testing::TestWithParam<DenseCase> {};
+
+TEST_P(DensePicture, TwiceThePixelsWithDetailOfItsOwn) {
+  const QImage one = GetParam().Draw(1).Image.convertToFormat(QImage::Format_RGB32);
+  const QImage two = GetParam().Draw(2).Image.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(two.size(), one.size() * 2);
+  EXPECT_EQ(two.deviceIndependentSize().toSize(), one.size());
+  // A 1x picture doubled has every aligned 2 x 2 block of one colour; a drawing at 2x splits
+  // the blocks its edges run through. Counted against the 1x picture's own edges.
+  int edges = 0, split = 0;
+  for (int y = 0; y + 1 < one.height(); ++y)
+    for (int x = 0; x + 1 < one.width(); ++x)
+      edges += one.pixel(x, y) != one.pixel(x + 1, y) || one.pixel(x, y) != one.pixel(x, y + 1);
+  for (int y = 0; y < two.height(); y += 2)
+    for (int x = 0; x < two.width(); x += 2) {
+      const QRgb p = two.pixel(x, y);
+      split += p != two.pixel(x + 1, y) || p != two.pixel(x, y + 1) || p != two.pixel(x + 1, y + 1);
+    }
+  ASSERT_GT(edges, 100);
+  EXPECT_GT(split, edges / GetParam().EdgesPerSplit) << "the 1x picture doubled";
+
+  // The same drawing: brought back to 1x it is the 1x picture, give or take the edges.
+  const QImage back = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  long total = 0;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x) {
+      const QRgb a = one.pixel(x, y), b = back.pixel(x, y);
+      total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    }
+  EXPECT_LT(static_cast<double>(total) / (3.0 * one.width() * one.height()), 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DensePicture,
+    testing::Values(
+        DenseCase{"CellOfIron", [](int r) { return DrawElementCell(ElementTable(26), kScale, r); },
+                  5},
+        DenseCase{"CellOfLanthanum",
+                  [](int r) { return DrawElementCell(ElementTable(57), kScale, r); }, 5},
+        DenseCase{"AtomOfIron",
+                  [](int r) {
+                    return DrawShellDiagram(ElementTable(26), {2, 8, 14, 2}, r);
+                  },
+                  5},
+        DenseCase{"AtomOfUranium",
+                  [](int r) {
+                    return DrawShellDiagram(ElementTable(92), {2, 8, 18, 32, 21, 9, 2}, r);
+                  },
+                  5},
+        DenseCase{"PlaceOfHydrogen", [](int r) { return DrawTablePlace(ElementTable(1), r); }, 20},
+        DenseCase{"PlaceOfGold", [](int r) { return DrawTablePlace(ElementTable(79), r); }, 20}),
+    [](const testing::TestParamInfo<DenseCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 
 #include <fcntl.h>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,11 +46,14 @@ struct Outcome {
   std::string Output;
 };
 
-// Runs the probe on Page with its output in a file, and waits for it.
-Outcome Probe(const std::string& Folder, const std::string& Page) {
+// Runs the probe on Page with its output in a file, and waits for it; above Ratio 1 as on a
+// high-density screen, where the view also reads the pictures' 2x files.
+Outcome Probe(const std::string& Folder, const std::string& Page, double Ratio) {
   const std::string log = Folder + "probe.log";
+  const std::string factor = std::to_string(Ratio);
   const pid_t pid = fork();
   if (pid == 0) {
+    if (Ratio != 1) setenv("QT_SCALE_FACTOR", factor.c_str(), 1);
     if (!Sanitized) {
       const rlimit limit{AddressSpaceLimit, AddressSpaceLimit};
       setrlimit(RLIMIT_AS, &limit);
@@ -88,9 +94,41 @@ void WriteBigPicture(const std::string& Path) {
   ASSERT_TRUE(image.save(QString::fromStdString(Path), "PNG"));
 }
 
+// A PNG whose header claims Width x Height over one pixel's data: what a reader is told
+// before it decodes anything.
+std::string ClaimedPng(int Width, int Height) {
+  QImage pixel(1, 1, QImage::Format_RGB32);
+  pixel.fill(QColor(200, 30, 30));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  pixel.save(&buffer, "PNG");
+  std::string png = bytes.toStdString();
+  // The signature (8), IHDR's length (4) and type (4), then its width and height.
+  auto put32 = [&png](std::size_t At, std::uint32_t V) {
+    for (int i = 0; i < 4; ++i) png[At + i] = static_cast<char>((V >> (24 - 8 * i)) & 0xFF);
+  };
+  put32(16, static_cast<std::uint32_t>(Width));
+  put32(20, static_cast<std::uint32_t>(Height));
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 12; i < 29; ++i) {
+    crc ^= static_cast<unsigned char>(png[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  put32(29, ~crc);
+  return png;
+}
+
+void WritePicture(const std::string& Path, int Width, int Height) {
+  QImage image(Width, Height, QImage::Format_RGB32);
+  image.fill(QColor(10, 120, 200));
+  ASSERT_TRUE(image.save(QString::fromStdString(Path), "PNG"));
+}
+
 struct HostilePage {
   const char* Name;
   std::string Html;
+  double Ratio = 1;
 };
 
 std::vector<HostilePage> Pages(const std::string& Folder) {
@@ -101,6 +139,21 @@ std::vector<HostilePage> Pages(const std::string& Folder) {
   for (int i = 1; i <= 20; ++i)
     spellings += "<img src=\"" + Folder + Repeat("./", i) + "big.png\" width=\"50\" height=\"50\">";
   testsupport::WriteFile(Folder + "self.css", "@import url(self.css); p { color: red }");
+  // Small pictures whose 2x files claim to be huge; and pictures whose 2x files fit them but
+  // not, all of them, in what one page may decode.
+  std::string claims, dense;
+  for (int i = 1; i <= 20; ++i) {
+    const std::string name = "claim" + std::to_string(i);
+    WritePicture(Folder + name + ".png", 50, 50);
+    testsupport::WriteFile(Folder + name + "@2x.png", ClaimedPng(30000, 30000));
+    claims += "<img src=\"" + name + ".png\">";
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const std::string name = "dense" + std::to_string(i);
+    WritePicture(Folder + name + ".png", 1000, 1000);
+    WritePicture(Folder + name + "@2x.png", 2000, 2000);
+    dense += "<img src=\"" + name + ".png\" width=\"60\" height=\"60\">";
+  }
   const std::string paragraph =
       "<p>Кислород — химический элемент 16-й группы второго периода, атомный номер 8.</p>\n";
   return {
@@ -115,6 +168,9 @@ std::vector<HostilePage> Pages(const std::string& Folder) {
       {"twenty-spellings", Page(spellings)},
       {"five-megabytes", Page(Repeat(paragraph, 5 * 1024 * 1024 / 140))},
       {"nul", Page(std::string("<p>до") + '\0' + "после</p>")},
+      {"huge-2x-claims", Page(claims), 2},
+      {"2x-past-the-budget", Page(dense), 2},
+      {"twenty-spellings-2x", Page(spellings), 2},
   };
 }
 
@@ -126,7 +182,7 @@ TEST(HostilePages, EachIsDrawnWithinTheMemoryBoundAndTheProgramLives) {
     SCOPED_TRACE(page.Name);
     const std::string file = folder + page.Name + ".html";
     testsupport::WriteFile(file, page.Html);
-    const Outcome out = Probe(folder, file);
+    const Outcome out = Probe(folder, file, page.Ratio);
     std::printf("%-20s %s", page.Name, out.Output.c_str());
     EXPECT_EQ(out.Status, 0) << out.Output;
     if (!Sanitized) {

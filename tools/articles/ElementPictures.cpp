@@ -96,17 +96,25 @@ QImage QuantizeToMixes(const QImage& image, const QList<QRgb>& bases) {
   return out;
 }
 
+// A white picture of w x h logical pixels at the ratio, ready to be drawn in logical ones.
+QImage Canvas(int w, int h, int ratio) {
+  ratio = std::max(ratio, 1);
+  QImage image(w * ratio, h * ratio, QImage::Format_RGB32);
+  if (ratio != 1) image.setDevicePixelRatio(ratio);
+  image.fill(kWhite);
+  return image;
+}
+
 }  // namespace
 
-ElementPicture DrawElementCell(const TElementInfo& element, int scale) {
+ElementPicture DrawElementCell(const TElementInfo& element, int scale, int ratio) {
   scale = std::max(scale, 1);
   const int w = 50 * scale;
   const int h = 30 * scale;
   const int marginX = 3 * scale;
   const int marginY = 1 * scale;
 
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(kWhite);
+  QImage image = Canvas(w, h, ratio);
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing);
   // The table's one-pixel frame, enlarged with the rest of the cell.
@@ -142,7 +150,8 @@ ElementPicture DrawElementCell(const TElementInfo& element, int scale) {
   return {image, {kWhite.rgb(), kCellFrame.rgb(), kCellText.rgb()}};
 }
 
-ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<int>& shells) {
+ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<int>& shells,
+                                int ratio) {
   const int count = static_cast<int>(shells.size());
   const double nucleus = 20;
   // Few shells get room to breathe; seven still fit the same square as five.
@@ -152,8 +161,7 @@ ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<i
   const double c = size / 2.0;
   const FamilyColours family = ColoursOf(element.Family);
 
-  QImage image(size, size, QImage::Format_RGB32);
-  image.fill(kWhite);
+  QImage image = Canvas(size, size, ratio);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
@@ -199,7 +207,7 @@ ElementPicture DrawShellDiagram(const TElementInfo& element, const std::vector<i
           {kWhite.rgb(), kCellFrame.rgb(), kCellText.rgb(), family.Ink.rgb(), family.Tint.rgb()}};
 }
 
-ElementPicture DrawTablePlace(const TElementInfo& element) {
+ElementPicture DrawTablePlace(const TElementInfo& element, int ratio) {
   // The window's own cell bounds, scaled down: the picture shows the table as the reader knows
   // it, foot rows and the gap above them included.
   constexpr double kScale = 0.4;
@@ -210,12 +218,18 @@ ElementPicture DrawTablePlace(const TElementInfo& element) {
     all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
            std::max(all.Bottom, r.Bottom)};
   }
-  auto x = [&](int v) { return kMargin + static_cast<int>(std::lround((v - all.Left) * kScale)); };
-  auto y = [&](int v) { return kMargin + static_cast<int>(std::lround((v - all.Top) * kScale)); };
+  // Edges in the image's own pixels, rounded there: at 2x the cells fall on the finer grid.
+  ratio = std::max(ratio, 1);
+  auto at = [&](int v, int from, int r) { return (kMargin + (v - from) * kScale) * r; };
+  auto x = [&](int v) { return static_cast<int>(std::lround(at(v, all.Left, ratio))); };
+  auto y = [&](int v) { return static_cast<int>(std::lround(at(v, all.Top, ratio))); };
+  const int width = static_cast<int>(std::lround(at(all.Right, all.Left, 1))) + kMargin;
+  const int height = static_cast<int>(std::lround(at(all.Bottom, all.Top, 1))) + kMargin;
 
-  QImage image(x(all.Right) + kMargin, y(all.Bottom) + kMargin, QImage::Format_RGB32);
-  image.fill(kWhite);
+  QImage image = Canvas(width, height, ratio);
   QPainter p(&image);
+  p.scale(1.0 / ratio, 1.0 / ratio);
+  const int line = ratio;  // one pixel of the 1x picture
   QList<QRgb> inks = {kWhite.rgb(), kCellFrame.rgb()};
   for (int family = efS; family <= efF; ++family) {
     inks.append(ColoursOf(family).Ink.rgb());
@@ -224,17 +238,20 @@ ElementPicture DrawTablePlace(const TElementInfo& element) {
   for (int n = 1; n <= ElementCount; ++n) {
     const TRect r = CellBounds(n);
     // Neighbours share an edge in the window; a pixel of white keeps them apart here.
-    const QRect cell(x(r.Left), y(r.Top), x(r.Right) - x(r.Left) - 1, y(r.Bottom) - y(r.Top) - 1);
+    const QRect cell(x(r.Left), y(r.Top), x(r.Right) - x(r.Left) - line,
+                     y(r.Bottom) - y(r.Top) - line);
     const FamilyColours c = ColoursOf(ElementTable(n).Family);
     p.fillRect(cell, n == element.Number ? c.Ink : c.Tint);
   }
   const TRect own = CellBounds(element.Number);
   if (!own.IsEmpty()) {
-    const QRect frame(x(own.Left) - 1, y(own.Top) - 1, x(own.Right) - x(own.Left) + 1,
-                      y(own.Bottom) - y(own.Top) + 1);
-    p.setPen(QPen(kCellFrame, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    const QRect frame(x(own.Left) - line, y(own.Top) - line, x(own.Right) - x(own.Left) + line,
+                      y(own.Bottom) - y(own.Top) + line);
+    // Filled sides, not a pen: a one-pixel pen at 2x would straddle the frame's edge.
+    p.fillRect(frame.left(), frame.top(), frame.width(), line, kCellFrame);
+    p.fillRect(frame.left(), frame.bottom() + 1 - line, frame.width(), line, kCellFrame);
+    p.fillRect(frame.left(), frame.top(), line, frame.height(), kCellFrame);
+    p.fillRect(frame.right() + 1 - line, frame.top(), line, frame.height(), kCellFrame);
   }
   return {image, inks};
 }

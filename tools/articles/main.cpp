@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,24 +46,36 @@ bool WriteFile(const QString& fileName, const std::string& bytes) {
   return true;
 }
 
-bool Picture(const ElementPicture& picture, const QDir& folder, const QString& name,
-             std::optional<ArticlePicture>& slot, std::set<QString>& written) {
+bool Save(const ElementPicture& picture, const QDir& folder, const QString& name,
+          std::set<QString>& written) {
   QString error;
   if (!SavePicture(picture, folder.filePath(name), &error)) {
     Fail(folder.filePath(name).toStdString() + ": " + error.toStdString());
     return false;
   }
   written.insert(name);
-  slot = ArticlePicture{name.toStdString(), picture.Image.width(), picture.Image.height()};
   return true;
+}
+
+// The picture at 1x under its name, which the article gives, and drawn afresh at 2x as
+// name@2x.png beside it for high-density screens, where the view looks for it.
+bool Picture(const std::function<ElementPicture(int ratio)>& draw, const QDir& folder,
+             const QString& name, std::optional<ArticlePicture>& slot, std::set<QString>& written) {
+  const ElementPicture picture = draw(1);
+  if (!Save(picture, folder, name, written)) return false;
+  slot = ArticlePicture{name.toStdString(), picture.Image.width(), picture.Image.height()};
+  QString dense = name;
+  dense.insert(dense.lastIndexOf('.'), QStringLiteral("@2x"));
+  return Save(draw(2), folder, dense, written);
 }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: pelorin-articles [--elements FILE] [--isotopes FILE] [--crystals FILE]\n"
                "                        [--space-groups FILE] APPDIR\n"
-               "Writes APPDIR/Articles/1.html .. 109.html, the pictures in APPDIR/elem/ and\n"
-               "APPDIR/Blank.html from the element table and the Blue Obelisk data:\n"
+               "Writes APPDIR/Articles/1.html .. 109.html, the pictures in APPDIR/elem/ (each\n"
+               "also drawn at 2x, as name@2x.png) and APPDIR/Blank.html from the element\n"
+               "table and the Blue Obelisk data:\n"
                "  --elements      %s\n"
                "  --isotopes      %s\n"
                "  --crystals      %s\n"
@@ -133,13 +146,13 @@ int main(int argc, char** argv) {
   for (int n = 1; n <= ElementCount; ++n) {
     const TElementInfo& element = ElementTable(n);
     ArticleFacts facts = PrepareFacts(element, data, warnings, &isotopes, &crystals);
-    ok &= Picture(DrawElementCell(element, kCellScale), images, QStringLiteral("cell%1.png").arg(n),
-                  facts.Cell, written);
+    ok &= Picture([&](int ratio) { return DrawElementCell(element, kCellScale, ratio); }, images,
+                  QStringLiteral("cell%1.png").arg(n), facts.Cell, written);
     if (!facts.Shells.empty())
-      ok &= Picture(DrawShellDiagram(element, facts.Shells), images,
-                    QStringLiteral("shells%1.png").arg(n), facts.ShellDiagram, written);
-    ok &= Picture(DrawTablePlace(element), images, QStringLiteral("place%1.png").arg(n),
-                  facts.Place, written);
+      ok &= Picture([&](int ratio) { return DrawShellDiagram(element, facts.Shells, ratio); },
+                    images, QStringLiteral("shells%1.png").arg(n), facts.ShellDiagram, written);
+    ok &= Picture([&](int ratio) { return DrawTablePlace(element, ratio); }, images,
+                  QStringLiteral("place%1.png").arg(n), facts.Place, written);
     const std::string html = WithCrLf(ArticleHtml(facts));
     const std::string bytes = HtmlToCp1251(html);
     // The article window shows what the code page held; anything it lost would be lost unseen.
@@ -153,7 +166,7 @@ int main(int argc, char** argv) {
   ok &= WriteFile(root.filePath(QStringLiteral("Blank.html")), WithCrLf(BlankHtml()));
 
   // A picture an earlier run made for data that has since changed would linger unreferenced.
-  static const QRegularExpression kOurs(QStringLiteral("^(cell|shells|place)[0-9]+\\.png$"));
+  static const QRegularExpression kOurs(QStringLiteral("^(cell|shells|place)[0-9]+(@2x)?\\.png$"));
   for (const QString& name : images.entryList(QDir::Files))
     if (kOurs.match(name).hasMatch() && written.count(name) == 0) images.remove(name);
 

@@ -1,9 +1,10 @@
 // pelorin-html-preview: draws HTML pages with the article view's engine into PNG files, the
 // whole page tall, at the view's size, so that they can be set beside a browser's rendering.
 //
-//   pelorin-html-preview [--width W] [--height H] [--images DIR] PAGE.html OUT.png
-//   pelorin-html-preview [--width W] [--height H] --articles APPDIR OUTDIR
+//   pelorin-html-preview [--width W] [--height H] [--ratio R] [--images DIR] PAGE.html OUT.png
+//   pelorin-html-preview [--width W] [--height H] [--ratio R] --articles APPDIR OUTDIR
 //
+// --ratio draws with R device pixels to a logical one, as a high-density screen shows the view.
 // With --articles it draws every APPDIR/Articles/N.html as the article window shows it: the
 // image marker replaced by APPDIR/elem/, written into the blank page, into OUTDIR/N.png.
 
@@ -27,10 +28,12 @@ namespace {
 
 void Usage() {
   std::fputs(
-      "usage: pelorin-html-preview [--width W] [--height H] [--images DIR] PAGE.html OUT.png\n"
-      "       pelorin-html-preview [--width W] [--height H] --articles APPDIR OUTDIR\n"
+      "usage: pelorin-html-preview [--width W] [--height H] [--ratio R] [--images DIR]\n"
+      "                            PAGE.html OUT.png\n"
+      "       pelorin-html-preview [--width W] [--height H] [--ratio R] --articles APPDIR OUTDIR\n"
       "Draws pages with the article view's engine to PNG, the whole page tall.\n"
-      "The default size is the article view's, 633 x 440.\n",
+      "The default size is the article view's, 633 x 440, at ratio 1; --ratio 2 draws\n"
+      "the same layout with two device pixels to each logical one.\n",
       stderr);
 }
 
@@ -42,7 +45,8 @@ bool ReadFile(const QString& Path, std::string& Bytes) {
 }
 
 // The page as the article window writes it: the image marker pointing at the image folder.
-bool RenderOne(const QString& Page, const std::string& ImageDir, int W, int H, const QString& Out) {
+bool RenderOne(const QString& Page, const std::string& ImageDir, int W, int H, double Ratio,
+               const QString& Out) {
   std::string bytes;
   if (!ReadFile(Page, bytes)) {
     std::fprintf(stderr, "pelorin-html-preview: cannot read %s\n", Page.toLocal8Bit().data());
@@ -52,7 +56,7 @@ bool RenderOne(const QString& Page, const std::string& ImageDir, int W, int H, c
   if (!ImageDir.empty()) html = ReplaceAll(html, ImageFolderMarker, ImageDir);
   const std::string url = FileURLOfPath(QFileInfo(Page).absoluteFilePath().toStdString());
   std::string error;
-  if (!RenderHTMLToPNG(html, url, W, H, Out.toStdString(), &error)) {
+  if (!RenderHTMLToPNG(html, url, W, H, Out.toStdString(), &error, Ratio)) {
     std::fprintf(stderr, "pelorin-html-preview: %s\n", error.c_str());
     return false;
   }
@@ -63,6 +67,7 @@ bool RenderOne(const QString& Page, const std::string& ImageDir, int W, int H, c
 
 int main(int argc, char** argv) {
   int width = 633, height = 440;
+  double ratio = 1;
   std::string images;
   bool articles = false;
   std::vector<std::string> rest;
@@ -80,6 +85,10 @@ int main(int argc, char** argv) {
       if (!value(width)) return Usage(), 2;
     } else if (a == "--height") {
       if (!value(height)) return Usage(), 2;
+    } else if (a == "--ratio") {
+      if (i + 1 >= argc) return Usage(), 2;
+      ratio = std::atof(argv[++i]);
+      if (!(ratio >= 0.25 && ratio <= 8)) return Usage(), 2;
     } else if (a == "--images" && i + 1 < argc) {
       // The article window names its image folder by an absolute path.
       images = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath().toStdString();
@@ -98,7 +107,7 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   if (!articles) {
-    ok = RenderOne(QString::fromStdString(rest[0]), images, width, height,
+    ok = RenderOne(QString::fromStdString(rest[0]), images, width, height, ratio,
                    QString::fromStdString(rest[1]));
   } else {
     const QDir app(QString::fromStdString(rest[0]));
@@ -112,7 +121,8 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 109; ++n) {
       const QString page = app.filePath(QStringLiteral("Articles/%1.html").arg(n));
       if (!QFileInfo::exists(page)) continue;
-      ok &= RenderOne(page, elem, width, height, out.filePath(QStringLiteral("%1.png").arg(n)));
+      ok &= RenderOne(page, elem, width, height, ratio,
+                      out.filePath(QStringLiteral("%1.png").arg(n)));
       ++done;
     }
     std::printf("pelorin-html-preview: %d articles drawn into %s\n", done, rest[1].c_str());

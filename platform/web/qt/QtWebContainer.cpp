@@ -11,6 +11,7 @@
 
 #include "platform/vcl/FontNames.h"
 #include "platform/web/PageGuard.h"
+#include "platform/web/qt/DeviceGrid.h"
 
 namespace {
 
@@ -108,8 +109,12 @@ void QtWebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::li
   QPainter* p = PainterOf(hdc);
   if (!p) return;
   if (!marker.image.empty()) {
-    if (const QImage* img = Image(marker.image, marker.baseurl); img && !img->isNull()) {
-      p->drawImage(QPoint(marker.pos.x, marker.pos.y), *img);
+    if (const Picture pic = Find(marker.image, marker.baseurl); pic.Image && !pic.Image->isNull()) {
+      if (const double ratio = webgrid::RatioOf(*p); ratio != 1)
+        DrawPictureAtRatio(*p, QRect(QPoint(marker.pos.x, marker.pos.y), pic.Image->size()), pic,
+                           ratio);
+      else
+        p->drawImage(QPoint(marker.pos.x, marker.pos.y), *pic.Image);
       return;
     }
   }
@@ -178,8 +183,10 @@ void QtWebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::li
 }
 
 // Decodes a picture file within what the page may still read and hold; a null image when
-// the file is missing, undecodable or past those bounds.
-QImage QtWebContainer::DecodePicture(const std::string& Path, FileIdentity& Identity) {
+// the file is missing, undecodable, past those bounds, or of a size Fits turns down (then it
+// is not decoded and takes no room).
+QImage QtWebContainer::DecodePicture(const std::string& Path, FileIdentity& Identity,
+                                     const std::function<bool(const QSize&)>& Fits) {
   // A file already decoded under another name is not read again, nor counted again.
   if (IdentifyLocalFile(Path, Identity))
     if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
@@ -194,7 +201,7 @@ QImage QtWebContainer::DecodePicture(const std::string& Path, FileIdentity& Iden
   QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   const QSize size = reader.size();
-  if (!size.isValid() ||
+  if (!size.isValid() || (Fits && !Fits(size)) ||
       !FBudget.TakePicture(static_cast<std::size_t>(size.width()) * size.height() * 4))
     return {};
   QImage image = reader.read();
@@ -202,23 +209,88 @@ QImage QtWebContainer::DecodePicture(const std::string& Path, FileIdentity& Iden
   return image;
 }
 
-const QImage* QtWebContainer::Image(const std::string& Src, const char* BaseURL) {
-  const std::string path = PicturePath(Src, BaseURL);
-  if (path.empty()) return nullptr;
-  if (auto named = FImagePaths.find(path); named != FImagePaths.end()) return named->second;
+QtWebContainer::Picture QtWebContainer::Find(const std::string& Src, const char* BaseURL) {
+  Picture found{PicturePath(Src, BaseURL)};
+  if (found.Path.empty()) return found;
+  if (auto named = FImagePaths.find(found.Path); named != FImagePaths.end()) {
+    found.Image = named->second;
+    return found;
+  }
   FileIdentity identity;
-  QImage image = DecodePicture(path, identity);
-  const QImage* found = nullptr;
+  QImage image = DecodePicture(found.Path, identity);
   if (identity != FileIdentity{}) {
     auto it = FImages.find(identity);
     if (it == FImages.end()) it = FImages.emplace(identity, std::move(image)).first;
-    found = &it->second;
+    found.Image = &it->second;
   }
-  FImagePaths.emplace(path, found);
+  FImagePaths.emplace(found.Path, found.Image);
   return found;
 }
 
+const QImage* QtWebContainer::Image(const std::string& Src, const char* BaseURL) {
+  return Find(Src, BaseURL).Image;
+}
+
+namespace {
+
+struct Variant {
+  const char* Suffix;
+  double Ratio;
+};
+constexpr Variant kVariants[] = {{"@2x", 2.0}, {"@1.5x", 1.5}};
+
+// name.png -> name@2x.png, in the same folder.
+std::string VariantPath(const std::string& Path, const char* Suffix) {
+  const std::size_t slash = Path.rfind('/');
+  const std::size_t dot = Path.rfind('.');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  if (dot == std::string::npos || dot <= name) return Path + Suffix;
+  return Path.substr(0, dot) + Suffix + Path.substr(dot);
+}
+
+// A variant drawn at its ratio covers its 1x picture's logical size, give or take a pixel.
+bool Covers(const QSize& Device, double Ratio, const QSize& Logical) {
+  return std::abs(Device.width() / Ratio - Logical.width()) <= 1 &&
+         std::abs(Device.height() / Ratio - Logical.height()) <= 1;
+}
+
+// The order variants are tried in at Ratio: its own first, then the finer ones from the
+// nearest up (less detail is lost scaling down), then the coarser ones from the nearest down.
+std::vector<Variant> VariantsFor(double Ratio) {
+  std::vector<Variant> order(std::begin(kVariants), std::end(kVariants));
+  auto distance = [Ratio](const Variant& V) {
+    return V.Ratio >= Ratio ? V.Ratio - Ratio : 100 + Ratio - V.Ratio;
+  };
+  std::sort(order.begin(), order.end(),
+            [&](const Variant& a, const Variant& b) { return distance(a) < distance(b); });
+  return order;
+}
+
+}  // namespace
+
+const QImage& QtWebContainer::AtRatio(const std::string& Path, const QImage& Base, double Ratio) {
+  for (const Variant& v : VariantsFor(Ratio)) {
+    const std::string path = VariantPath(Path, v.Suffix);
+    auto known = FVariants.find(path);
+    if (known == FVariants.end()) {
+      const QImage* fitting = nullptr;
+      auto fits = [&](const QSize& S) { return Covers(S, v.Ratio, Base.size()); };
+      FileIdentity identity;
+      QImage image = DecodePicture(path, identity, fits);
+      if (!image.isNull() && fits(image.size())) {
+        auto it = FImages.find(identity);
+        if (it == FImages.end()) it = FImages.emplace(identity, std::move(image)).first;
+        fitting = &it->second;
+      }
+      known = FVariants.emplace(path, fitting).first;
+    }
+    if (known->second) return *known->second;
+  }
+  return Base;
+}
+
 void QtWebContainer::ClearImages() {
+  FVariants.clear();
   FImagePaths.clear();
   FImages.clear();
   WebContainer::ClearImages();
@@ -243,6 +315,8 @@ void QtWebContainer::get_image_size(const litehtml::tchar_t* src, const litehtml
 void QtWebContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
   QPainter* p = PainterOf(hdc);
   if (!p) return;
+  if (const double ratio = webgrid::RatioOf(*p); ratio != 1)
+    return DrawBackgroundAtRatio(*p, bg, ratio);
   const QRect clip(bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
   if (bg.color.alpha) p->fillRect(clip, ToQColor(bg.color));
   if (bg.image.empty()) return;
@@ -274,6 +348,60 @@ void QtWebContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::bac
                          QPoint(((clip.left() - x0) % w + w) % w, ((clip.top() - y0) % h + h) % h));
   }
   p->restore();
+}
+
+void QtWebContainer::DrawPictureAtRatio(QPainter& P, const QRect& Box, const Picture& Pic,
+                                        double Ratio) {
+  const QRect box = webgrid::DeviceGrid(P).Rect(Box);
+  if (box.isEmpty()) return;
+  const QImage& source = AtRatio(Pic.Path, *Pic.Image, Ratio);
+  webgrid::DeviceSpace space(P);
+  if (source.size() == box.size())
+    P.drawImage(box.topLeft(), source);
+  else
+    P.drawImage(box.topLeft(),
+                source.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// At a ratio the box and the clip go to whole device pixels, and the picture is the one of
+// the most detail there is, drawn pixel for pixel when its size is the box's.
+void QtWebContainer::DrawBackgroundAtRatio(QPainter& P, const litehtml::background_paint& bg,
+                                           double Ratio) {
+  const webgrid::DeviceGrid grid(P);
+  const QRect clip =
+      grid.Rect(QRect(bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height));
+  const Picture picture = bg.image.empty() ? Picture{} : Find(bg.image, bg.baseurl.c_str());
+  const QImage* base = picture.Image && !picture.Image->isNull() ? picture.Image : nullptr;
+  const int w = !base ? 0 : bg.image_size.width > 0 ? bg.image_size.width : base->width();
+  const int h = !base ? 0 : bg.image_size.height > 0 ? bg.image_size.height : base->height();
+  const QRect box = grid.Rect(QRect(bg.position_x, bg.position_y, w, h));
+  const QImage* source = base ? &AtRatio(picture.Path, *base, Ratio) : nullptr;
+  webgrid::DeviceSpace space(P);
+  if (bg.color.alpha) P.fillRect(clip, ToQColor(bg.color));
+  if (!source || box.width() <= 0 || box.height() <= 0) return;
+  const QImage tile =
+      source->size() == box.size()
+          ? *source
+          : source->scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  P.setClipRect(clip, Qt::IntersectClip);
+  const int x0 = box.left(), y0 = box.top(), tw = box.width(), th = box.height();
+  switch (bg.repeat) {
+    case litehtml::background_repeat_no_repeat:
+      P.drawImage(QPoint(x0, y0), tile);
+      break;
+    case litehtml::background_repeat_repeat_x:
+      for (int x = x0 - ((x0 - clip.left()) / tw + 1) * tw; x < clip.right() + 1; x += tw)
+        P.drawImage(QPoint(x, y0), tile);
+      break;
+    case litehtml::background_repeat_repeat_y:
+      for (int y = y0 - ((y0 - clip.top()) / th + 1) * th; y < clip.bottom() + 1; y += th)
+        P.drawImage(QPoint(x0, y), tile);
+      break;
+    default:
+      P.drawTiledPixmap(
+          clip, QPixmap::fromImage(tile),
+          QPoint(((clip.left() - x0) % tw + tw) % tw, ((clip.top() - y0) % th + th) % th));
+  }
 }
 
 namespace {
@@ -345,6 +473,24 @@ void QtWebContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::border
   bevel(left, inset);
   bevel(bottom, !inset);
   bevel(right, !inset);
+  if (webgrid::RatioOf(*p) != 1) {
+    // Each side in whole device pixels from the box's outer edge, a width the same on every
+    // side and every box: at 1.5x a one-pixel border is one device pixel wherever it lies.
+    const webgrid::DeviceGrid grid(*p);
+    const QRect d = grid.Rect(QRect(x, y, w, h));
+    for (litehtml::border* b : {&left, &right, &top, &bottom}) b->width = grid.Width(b->width);
+    left.width = std::min(left.width, d.width());
+    right.width = std::min(right.width, d.width());
+    top.width = std::min(top.width, d.height());
+    bottom.width = std::min(bottom.width, d.height());
+    webgrid::DeviceSpace space(*p);
+    DrawSide(p, left, QRect(d.left(), d.top(), left.width, d.height()), false);
+    DrawSide(p, right, QRect(d.right() + 1 - right.width, d.top(), right.width, d.height()), false);
+    DrawSide(p, top, QRect(d.left(), d.top(), d.width(), top.width), true);
+    DrawSide(p, bottom, QRect(d.left(), d.bottom() + 1 - bottom.width, d.width(), bottom.width),
+             true);
+    return;
+  }
   DrawSide(p, left, QRect(x, y, left.width, h), false);
   DrawSide(p, right, QRect(x + w - right.width, y, right.width, h), false);
   DrawSide(p, top, QRect(x, y, w, top.width), true);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,12 +47,25 @@ class QtWebContainer : public WebContainer {
     double Space;  // the exact advance of a space
     unsigned Decoration;
   };
+  struct Picture {
+    std::string Path;               // the file the page's name leads to
+    const QImage* Image = nullptr;  // null, or a null image, when there is nothing to draw
+  };
+  Picture Find(const std::string& Src, const char* BaseURL);
   const QImage* Image(const std::string& Src, const char* BaseURL);
-  QImage DecodePicture(const std::string& Path, FileIdentity& Identity);
+  // What to draw at Ratio for Base, the picture at Path: the variant beside it that fits
+  // the ratio best (name@2x.png, name@1.5x.png), else Base.
+  const QImage& AtRatio(const std::string& Path, const QImage& Base, double Ratio);
+  QImage DecodePicture(const std::string& Path, FileIdentity& Identity,
+                       const std::function<bool(const QSize&)>& Fits = nullptr);
+  void DrawBackgroundAtRatio(QPainter& P, const litehtml::background_paint& bg, double Ratio);
+  void DrawPictureAtRatio(QPainter& P, const QRect& Box, const Picture& Pic, double Ratio);
 
   std::vector<std::unique_ptr<Font>> FFonts;
   std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
   std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
+  // By the variant's path: the one decoded, or null when it is missing or does not fit.
+  std::map<std::string, const QImage*> FVariants;
 };
 
 // The QPainter a draw call paints with: litehtml passes it through as its "hdc".
