@@ -69,6 +69,17 @@ area_diff() {  # shotA shotB x y width height
   # ImageMagick may write a large count in exponent form; awk reads either.
   { compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true; } | awk '{ printf "%d", $1 }'
 }
+# Takes a screenshot and tells whether it shows the pixels and the info label as asked: changed
+# (in over 200 pixels) or as-before, both against the first look, $way-away.
+way="" changed=0
+looks() {  # screenshot changed|as-before x,y=RRGGBB...
+  local file="$1" label="$2"
+  shift 2
+  changed=-1
+  shows "$file" "$@" || return 1
+  changed="$(area_diff "$way-away" "$file" "${label_area[@]}")"
+  if [ "$label" = changed ]; then [ "$changed" -gt 200 ]; else [ "$changed" -eq 0 ]; fi
+}
 # A place given logically, pointed at on the screen in device pixels.
 point() { xdotool mousemove $((MX + 2 * $1)) $((MY + 2 * $2)); }
 
@@ -95,7 +106,8 @@ hydrogen_plain=("744,336=$simple" "843,395=$simple" "748,340=FFFFFF" "838,390=FF
 label_area=(346 150 424 32)
 
 run_way() {  # how the screen's ratio comes to the program, a name for its screenshots
-  local how="$1" name="$2" pelorin article status changed
+  local how="$1" pelorin article status
+  way="$2"
   # Resources are read once, at start: each start sees only those of its own way.
   xrdb -nocpp -remove 2>/dev/null || true
   case "$how" in
@@ -103,7 +115,7 @@ run_way() {  # how the screen's ratio comes to the program, a name for its scree
   esac
   # Away from the window, so that the first look has no cell lit.
   xdotool mousemove 5 5
-  log="$work/pelorin-$name.log"
+  log="$work/pelorin-$way.log"
   case "$how" in
     QT_*) env "$how" "$exe" >"$log" 2>&1 & ;;
     *) "$exe" >"$log" 2>&1 & ;;
@@ -120,20 +132,17 @@ run_way() {  # how the screen's ratio comes to the program, a name for its scree
   MX=$X MY=$Y
   ok "$how: the window is 1222x1200, centred at $X,$Y"
 
-  until_true 5 shows "$name-away" "${hydrogen_plain[@]}" ||
-    fail "$how: hydrogen's cell is not drawn in its ordinary look: $(colours "$name-away" "${hydrogen_plain[@]%=*}")"
+  until_true 5 shows "$way-away" "${hydrogen_plain[@]}" ||
+    fail "$how: hydrogen's cell is not drawn in its ordinary look: $(colours "$way-away" "${hydrogen_plain[@]%=*}")"
   point 397 183
-  until_true 5 shows "$name-hover" "${hydrogen_lit[@]}" ||
-    fail "$how: pointing at hydrogen shows $(colours "$name-hover" "${hydrogen_lit[@]%=*}"), not ${hydrogen_lit[*]}"
-  changed="$(area_diff "$name-away" "$name-hover" "${label_area[@]}")"
-  [ "$changed" -gt 200 ] || fail "$how: the info label changed in $changed pixels while hydrogen was pointed at"
+  until_true 5 looks "$way-hover" changed "${hydrogen_lit[@]}" ||
+    fail "$how: pointing at hydrogen shows $(colours "$way-hover" "${hydrogen_lit[@]%=*}"), not ${hydrogen_lit[*]}, and the info label changed in $changed pixels"
   ok "$how: pointing at hydrogen lights it alone, and the info label shows ($changed pixels)"
 
   # Leaving empties the label again.
   xdotool mousemove 5 5
-  until_true 5 shows "$name-left" "${hydrogen_plain[@]}" || fail "$how: hydrogen stays lit after the pointer left"
-  changed="$(area_diff "$name-away" "$name-left" "${label_area[@]}")"
-  [ "$changed" -eq 0 ] || fail "$how: after the pointer left, the info label differs in $changed pixels"
+  until_true 5 looks "$way-left" as-before "${hydrogen_plain[@]}" ||
+    fail "$how: after the pointer left, hydrogen shows $(colours "$way-left" "${hydrogen_plain[@]%=*}") and the info label differs in $changed pixels"
 
   # The strip is logically 0..588 x 0..20. Its edges are pressed at the top-left device pixel
   # of a logical pixel, where the pointer's logical place is whole. A press that moves nothing
@@ -158,7 +167,7 @@ run_way() {  # how the screen's ratio comes to the program, a name for its scree
   point 397 183
   xdotool click 1
   until_true 20 window_of_size 1280x960 >/dev/null || {
-    shot "$name-no-article"
+    shot "$way-no-article"
     fail "$how: no article window of 1280x960 after a click on hydrogen (windows: $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' getwindowgeometry %@ 2>&1 | grep Geometry | tr '\n' ' '))"
   }
   article="$(window_of_size 1280x960)"
@@ -166,7 +175,7 @@ run_way() {  # how the screen's ratio comes to the program, a name for its scree
   # Centred over the table logically: (611 - 640) / 2 and (600 - 480) / 2, towards zero.
   [ "$X,$Y" = "$((MX - 28)),$((MY + 120))" ] ||
     fail "$how: the article window is at $X,$Y, not centred over the table at $((MX - 28)),$((MY + 120))"
-  shot "$name-article"
+  shot "$way-article"
   xdotool key Escape
   until_true 20 eval '! window_of_size 1280x960 >/dev/null' || fail "$how: Esc did not close the article window"
   ok "$how: a click on hydrogen opens its article at 1280x960 at $X,$Y; Esc closes it"
