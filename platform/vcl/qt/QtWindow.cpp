@@ -56,6 +56,8 @@ class FormWidget : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
   }
 
+  TForm* Form() const { return FForm; }
+
  protected:
   void paintEvent(QPaintEvent* E) override {
     FormWindow& w = FForm->Window();
@@ -155,7 +157,7 @@ class FormWidget : public QWidget {
 
 class QtWindow : public backend::Window {
  public:
-  explicit QtWindow(TForm* Form) : FWidget(new FormWidget(Form)) {}
+  explicit QtWindow(TForm* Form) : FForm(Form), FWidget(new FormWidget(Form)) {}
   ~QtWindow() override { delete FWidget.data(); }
 
   QWidget* Widget() const { return FWidget; }
@@ -174,7 +176,10 @@ class QtWindow : public backend::Window {
     if (FWidget->minimumSize() != size || FWidget->maximumSize() != size)
       FWidget->setFixedSize(size);
   }
-  void Show() override { FWidget->show(); }
+  void Show() override {
+    KeepOverMainWindow();
+    FWidget->show();
+  }
   void Hide() override { FWidget->hide(); }
   bool Shown() const override { return FWidget->isVisible(); }
   void ShowMinimized() override { FWidget->showMinimized(); }
@@ -199,6 +204,19 @@ class QtWindow : public backend::Window {
   void ReleasePointer() override { FWidget->releaseMouse(); }
 
  private:
+  // Every other window belongs to the main one (X's transient-for): a window manager keeps
+  // it above its owner and a screen reader knows it for the owner's dialog. Without a parent
+  // widget, so that it keeps its own flags and the place the form gives it.
+  void KeepOverMainWindow() {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    QWidget* owner = main && main != FForm ? WidgetOf(main) : nullptr;
+    if (!owner || !owner->windowHandle()) return;
+    FWidget->winId();
+    if (QWindow* handle = FWidget->windowHandle())
+      handle->setTransientParent(owner->windowHandle());
+  }
+
+  TForm* FForm;
   QPointer<QWidget> FWidget;
 };
 
@@ -329,6 +347,11 @@ QWidget* WidgetOfWindow(backend::Window& Window) {
 QWidget* WidgetOf(TForm* Form) {
   backend::Window* w = Form ? Form->NativeWindow() : nullptr;
   return w ? WidgetOfWindow(*w) : nullptr;
+}
+
+TForm* FormOfWidget(const QWidget* W) {
+  auto* form = dynamic_cast<const FormWidget*>(W);
+  return form ? form->Form() : nullptr;
 }
 
 void AdoptNative(TForm* Form, QWidget* Native) {
