@@ -166,9 +166,8 @@ class QtWindow : public backend::Window {
     FWidget->setWindowTitle(QString::fromStdString(Title));
   }
   void SetFrameless(bool Frameless) override {
-    Qt::WindowFlags flags = Qt::Window;
-    if (Frameless) flags |= Qt::FramelessWindowHint;
-    FWidget->setWindowFlags(flags);
+    FFrameless = Frameless;
+    FWidget->setWindowFlags(Flags());
   }
   void SetBounds(const TRect& Screen) override {
     if (FWidget->pos() != QPoint(Screen.Left, Screen.Top)) FWidget->move(Screen.Left, Screen.Top);
@@ -204,13 +203,22 @@ class QtWindow : public backend::Window {
   void ReleasePointer() override { FWidget->releaseMouse(); }
 
  private:
-  // Every other window belongs to the main one (X's transient-for): a window manager keeps
-  // it above its owner and a screen reader knows it for the owner's dialog. Without a parent
-  // widget, so that it keeps its own flags and the place the form gives it.
+  Qt::WindowFlags Flags() const {
+    Qt::WindowFlags flags = FOwned ? Qt::Dialog : Qt::Window;
+    if (FFrameless) flags |= Qt::FramelessWindowHint;
+    return flags;
+  }
+  // Every other window is a dialog of the main one (X's transient-for, which Qt writes for
+  // dialogs only): a window manager keeps it above its owner and a screen reader knows whose
+  // it is. Without a parent widget, so that it keeps the place the form gives it.
   void KeepOverMainWindow() {
     TForm* main = Application ? Application->MainForm() : nullptr;
     QWidget* owner = main && main != FForm ? WidgetOf(main) : nullptr;
     if (!owner || !owner->windowHandle()) return;
+    if (!FOwned) {
+      FOwned = true;
+      FWidget->setWindowFlags(Flags());
+    }
     FWidget->winId();
     if (QWindow* handle = FWidget->windowHandle())
       handle->setTransientParent(owner->windowHandle());
@@ -218,6 +226,8 @@ class QtWindow : public backend::Window {
 
   TForm* FForm;
   QPointer<QWidget> FWidget;
+  bool FFrameless = false;
+  bool FOwned = false;
 };
 
 // The keys that have a name rather than a place among the letters.
