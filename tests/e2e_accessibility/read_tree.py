@@ -13,6 +13,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
 
@@ -28,6 +29,9 @@ def until(seconds, probe):
     """probe() until it gives something true, or None once the time is up."""
     deadline = time.monotonic() + seconds
     while True:
+        # Events reach their listeners through the main loop's context.
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             found = probe()
         except Exception:  # the tree changes under a reader: ask again
@@ -114,12 +118,19 @@ def main():
     edits = [c for c in children(main_window) if c.getRole() == pyatspi.ROLE_TEXT]
     if check(len(edits) == 1 and edits[0].name == "Поиск по названию",
              "the search box: %r" % [e.name for e in edits]):
+        # Qt 6.4 sends the object itself with a description change, not the new text: only the
+        # changes' count is told here.
+        told = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: told.append(e.source.name), "object:property-change:accessible-description")
         ex, ey, ew, eh = extents(edits[0])
         subprocess.run(["xdotool", "mousemove", str(ex + ew // 2), str(ey + eh // 2), "click", "1"],
                        check=True)
         subprocess.run(["xdotool", "type", "--delay", "120", "бо"], check=True)
         said = until(5, lambda: edits[0].description == "Найдено: 2" and edits[0].description)
         check(said == "Найдено: 2", "after a search the box says %r" % edits[0].description)
+        until(5, lambda: len(told) >= 2)
+        check(told == ["Поиск по названию"] * 2, "description changes told: %r" % told)
         lit = sorted(name for name, c in buttons.items() if selected(c))
         check(lit == ["Бор", "Борий"], "selected after the search: %r" % lit)
         print("ok: the search selects %s and says %r" % (lit, said), file=sys.stderr)
