@@ -402,8 +402,9 @@ void SendChange(TControl* C, TAccessibleEvent E, const QString& OldText,
       break;
     }
     case TAccessibleEvent::TextChanged: {
-      if (C->AccessibleRole() != TAccessibleRole::Document) break;
-      QAccessibleTextUpdateEvent event(i, 0, OldText, Q(C->AccessibleText()));
+      const QString text = Q(C->AccessibleText());
+      if (C->AccessibleRole() != TAccessibleRole::Document || text == OldText) break;
+      QAccessibleTextUpdateEvent event(i, 0, OldText, text);
       Deliver(event);
       break;
     }
@@ -459,7 +460,7 @@ void NotifyAccessible(TControl* C, TAccessibleEvent E) {
   QString oldText;
   QAccessible::State changed;
   if (ControlInterface* made = MadeInterfaceOf(C)) {
-    changed = made->TakeState();
+    if (E == TAccessibleEvent::StateChanged) changed = made->TakeState();
     if (E == TAccessibleEvent::TextChanged) oldText = made->TakeText();
   }
   if (!Listening()) return;
