@@ -135,14 +135,22 @@ def main():
         check(lit == ["Бор", "Борий"], "selected after the search: %r" % lit)
         print("ok: the search selects %s and says %r" % (lit, said), file=sys.stderr)
 
-    # The pointer on a cell gives it the focus, and the labels name its element.
+    # The pointer on a cell gives it the focus, told as a screen reader hears of it, and the
+    # labels name its element.
+    gained = []
+    pyatspi.Registry.registerEventListener(
+        lambda e: gained.append(e.source.name) if e.detail1 else None,
+        "object:state-changed:focused")
     subprocess.run(["xdotool", "mousemove", str(hx + hw // 2), str(hy + hh // 2)], check=True)
     focused = until(5, lambda: hydrogen.getState().contains(pyatspi.STATE_FOCUSED))
     check(focused, "the cell under the pointer does not have the focus")
+    until(5, lambda: "Водород" in gained)
+    check("Водород" in gained, "the focus told: %r" % gained)
     labels = [c.name for c in children(main_window) if c.getRole() == pyatspi.ROLE_LABEL]
     check(labels[1:] == ["Водород", "(H) Hydrogenium", "1", "1,007"],
           "the labels with the pointer on hydrogen: %r" % labels)
-    print("ok: the pointer on hydrogen focuses it; the labels say %r" % labels[1:], file=sys.stderr)
+    print("ok: the pointer on hydrogen focuses it (told: %r); the labels say %r" %
+          (gained, labels[1:]), file=sys.stderr)
 
     actions = hydrogen.queryAction()
     names = [actions.getName(i) for i in range(actions.nActions)]
