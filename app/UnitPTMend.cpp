@@ -134,6 +134,8 @@ void TFormPTMend::CreateSearchAndButtons() {
   EditElement->SetMaxLength(50);
   EditElement->SetTabStop(false);
   EditElement->SetText("EditElement");
+  // The words written on the window's art beside the box.
+  EditElement->SetAccessibleName("Поиск по названию");
   EditElement->OnChange = [this](TObject* Sender) { EditElementChange(Sender); };
   EditElement->OnKeyPress = [this](TObject* Sender, char32_t& Key) {
     EditElementKeyPress(Sender, Key);
@@ -143,12 +145,17 @@ void TFormPTMend::CreateSearchAndButtons() {
   MMIB_PElem = CreateFamilyButton("MMIB_PElem", 198, efP);
   MMIB_DElem = CreateFamilyButton("MMIB_DElem", 315, efD);
   MMIB_FElem = CreateFamilyButton("MMIB_FElem", 430, efF);
+  MMIB_SElem->SetAccessibleName("s-элементы");
+  MMIB_PElem->SetAccessibleName("p-элементы");
+  MMIB_DElem->SetAccessibleName("d-элементы");
+  MMIB_FElem->SetAccessibleName("f-элементы");
 
   MMIB_Close = CreateComponent<TVyrMMImageButton>(this);
   MMIB_Close->SetName("MMIB_Close");
   MMIB_Close->SetParent(this);
   MMIB_Close->SetBounds(591, 4, 17, 15);
   MMIB_Close->SetHint("Закрыть");
+  MMIB_Close->SetAccessibleName("Закрыть");
   MMIB_Close->SetButtonState(ibsNormal);
   MMIB_Close->OnMMMouseClick = [this](TObject* Sender) { MMIB_CloseMMMouseClick(Sender); };
 
@@ -407,15 +414,19 @@ void TFormPTMend::VyrChemElementsMouseClick(TObject* Sender) {
 
 // Every cell is written at every change, so a cell that no longer matches also loses a look
 // it had from the pointer or a family button.
+// A screen reader hears how many cells lit up as the box's description, told at each change.
 void TFormPTMend::EditElementChange(TObject*) {
   const std::string text = AnsiUpperCase(Trim(EditElement->Text()));
+  int lit = 0;
   for (int n = 1; n <= ElementCount; ++n) {
     TVyrChemElement* cell = FindElementCell(n);
     if (!cell) continue;
     const bool found = !text.empty() && AnsiUpperCase(cell->GetElementNameRus()).starts_with(text);
     cell->SetElementBoxState(found ? ebsActive : ebsSimple);
     cell->SetCanRepaint(!found);
+    lit += found ? 1 : 0;
   }
+  EditElement->SetAccessibleDescription(text.empty() ? "" : "Найдено: " + std::to_string(lit));
 }
 
 void TFormPTMend::EditElementKeyPress(TObject*, char32_t& Key) {

@@ -52,6 +52,7 @@ TVyrMMImageButton* PlaceRule(TFormSTApxGls* Form, const char* Name, int Left, in
   auto* rule = Place<TVyrMMImageButton>(Form, Name, Left, Top, 1, 480);
   rule->SetButtonState(ibsDisabled);
   rule->SetEnabled(false);
+  rule->SetAccessibleRole(TAccessibleRole::None);
   return rule;
 }
 
@@ -82,6 +83,8 @@ TFormSTApxGls::TFormSTApxGls(TComponent* AOwner) : TVyrMMFormPage(AOwner) {
 
   Label_ForMoveWindow = PlaceLabel(this, "Label_ForMoveWindow", 0, 0, 616, 21);
   Label_ForMoveWindow->SetCaption("");
+  // A strip to drag the window by, over the title, which is read as the dialog's name.
+  Label_ForMoveWindow->SetAccessibleRole(TAccessibleRole::None);
   Label_ForMoveWindow->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
                                             int X, int Y) {
     Label_ForMoveWindowMouseDown(Sender, Button, Shift, X, Y);
@@ -130,6 +133,10 @@ TFormSTApxGls::TFormSTApxGls(TComponent* AOwner) : TVyrMMFormPage(AOwner) {
 }
 
 // ---- creation and showing -----------------------------------------------------------------
+
+std::string TFormSTApxGls::AccessibleName() const {
+  return NameOr(Label_Caption ? Label_Caption->Caption() : std::string());
+}
 
 void TFormSTApxGls::FormCreate(TObject*) {
   SetCaption(AppTitle);
@@ -188,6 +195,7 @@ void TFormSTApxGls::FormShow(TObject*) {
   ArticleRecordset->Close();
 
   Label_Caption->SetCaption(title);
+  NotifyAccessible(this, TAccessibleEvent::NameChanged);
   Label_ForMoveWindow->SetHint("");
   if (FPageLoaded)
     WBrowser_STApxGlsAfterNavigateFile(this);

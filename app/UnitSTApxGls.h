@@ -27,6 +27,9 @@ class TFormSTApxGls : public TVyrMMFormPage {
   void FormMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos,
                       bool& Handled);
   void MMIB_CloseMMMouseClick(TObject* Sender);
+  // A dialog over the table, known by its title strip; the window keeps the program's title.
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::Dialog); }
+  std::string AccessibleName() const override;
 
   // The element to show; set before the window is shown.
   int ElementNumber = 0;

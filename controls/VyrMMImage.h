@@ -14,6 +14,8 @@ class TVyrMMImage : public TVyrMMBaseControl {
 
   // Composes the picture into PictureBuffer and, unless AOffscreenOnly, copies it on screen.
   void RenderPicture(bool AOffscreenOnly);
+  // A picture behind the other controls: nothing a reader needs.
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::None); }
 
  protected:
   void PaintContent() override;

@@ -105,6 +105,14 @@ void TVyrMMImageButton::MouseUp(TMouseButton Button, TShiftState, int X, int Y) 
   OnMMMouseClick(this);
 }
 
+TAccessibleStates TVyrMMImageButton::AccessibleState() const {
+  return TVyrMMBaseControl::AccessibleState() | (FButtonState == ibsPressed ? asPressed : 0);
+}
+
+void TVyrMMImageButton::AccessibleDoDefault() {
+  if (Enabled() && OnMMMouseClick) OnMMMouseClick(this);
+}
+
 void TVyrMMImageButton::MouseMove(TShiftState Shift, int X, int Y) {
   TVyrMMBaseControl::MouseMove(Shift, X, Y);
   if (OnMMMouseMove) OnMMMouseMove(this, Shift, X, Y);

@@ -16,6 +16,12 @@ class TVyrMMImageButton : public TVyrMMBaseControl {
   const std::string& PictureFileName() const { return FPictureFileName; }
   void SetPictureFileName(const std::string& Value);
   void SetEnabled(bool Value) override;
+  // A button named by the form, or by its tooltip.
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::Button); }
+  std::string AccessibleName() const override { return NameOr(Hint()); }
+  TAccessibleStates AccessibleState() const override;
+  // As a click does.
+  void AccessibleDoDefault() override;
 
   TNotifyEvent OnMMMouseEnter;
   TNotifyEvent OnMMMouseLeave;

@@ -20,6 +20,8 @@ TVyrMMImageButton* NewPart(TVyrMMScroller* Scroller) {
   auto* part = CreateComponent<TVyrMMImageButton>(Scroller);
   part->SetParent(Scroller);
   part->SetBounds(0, 0, 20, 20);
+  // The bar is one object to a reader, with its value; its arrows and thumb are its look.
+  part->SetAccessibleRole(TAccessibleRole::None);
   return part;
 }
 
@@ -88,6 +90,7 @@ void TVyrMMScroller::SetPos(int Value) {
   FPos = Value < FMin ? FMin : (Value > FMax ? FMax : Value);
   // Even a clamped request that leaves Pos where it was re-places and reports.
   if (FMoveThumbOnPos) PlaceThumb();
+  NotifyAccessible(this, TAccessibleEvent::ValueChanged);
   if (FNotifyScroll && OnMMScroll) OnMMScroll(this);
 }
 
@@ -95,6 +98,11 @@ void TVyrMMScroller::SetPosSilent(int Value) {
   FNotifyScroll = false;
   SetPos(Value);
   FNotifyScroll = true;
+}
+
+bool TVyrMMScroller::AccessibleRange(TAccessibleRange& Range) const {
+  Range = {FMin, FMax, FPos, FSmallJump > 0 ? FSmallJump : 1};
+  return true;
 }
 
 void TVyrMMScroller::SetSmallJump(int Value) {

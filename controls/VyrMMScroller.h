@@ -14,6 +14,9 @@ class TVyrMMScroller : public TVyrMMBaseControl {
   ~TVyrMMScroller() override;
 
   void SetEnabled(bool Value) override;
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::ScrollBar); }
+  std::string AccessibleValue() const override { return std::to_string(FPos); }
+  bool AccessibleRange(TAccessibleRange& Range) const override;
   int Min() const { return FMin; }
   void SetMin(int Value);
   int Max() const { return FMax; }

@@ -7,6 +7,7 @@ class TVyrMMStaticText : public TVyrMMBaseControl {
  public:
   explicit TVyrMMStaticText(TComponent* AOwner);
   void SetCaption(const std::string& Value) override;
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::StaticText); }
   // Fills TextBuffer with what the picture controls below this one show under it.
   void ComposeBackground();
 

@@ -1,5 +1,6 @@
 #include "elements/VyrChemElement.h"
 
+#include "elements/ElementTexts.h"
 #include "elements/VyrPTMConst.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -53,14 +54,45 @@ void TVyrChemElement::SetCanRepaint(bool Value) {
 }
 
 void TVyrChemElement::SetElementNumber(int Value) {
-  if (InRange(Value, 1, ElementCount) && Value != FElementNumber) FElementNumber = Value;
+  const bool changed = InRange(Value, 1, ElementCount) && Value != FElementNumber;
+  if (changed) FElementNumber = Value;
   Invalidate();
+  if (!changed) return;
+  NotifyAccessible(this, TAccessibleEvent::NameChanged);
+  NotifyAccessible(this, TAccessibleEvent::DescriptionChanged);
 }
 
 void TVyrChemElement::SetElementBoxState(int Value) {
   if (!InRange(Value, ebsSimple, ebsDisable)) return;
+  const bool changed = Value != FElementBoxState;
   FElementBoxState = Value;
   Invalidate();
+  if (changed) NotifyAccessible(this, TAccessibleEvent::StateChanged);
+}
+
+// ---- what a screen reader is told ---------------------------------------------------------
+
+std::string TVyrChemElement::AccessibleName() const {
+  return NameOr(GetElementNameRus());
+}
+
+std::string TVyrChemElement::AccessibleDescription() const {
+  const std::string given = TCustomControl::AccessibleDescription();
+  return given.empty() ? ElementDescription(FElementNumber) : given;
+}
+
+TAccessibleStates TVyrChemElement::AccessibleState() const {
+  TAccessibleStates s = TCustomControl::AccessibleState() | asSelectable;
+  if (FElementBoxState == ebsActive) s |= asSelected;
+  if (FElementBoxState == ebsPress) s |= asPressed;
+  if (FElementBoxState == ebsDisable) s |= asDisabled;
+  return s;
+}
+
+void TVyrChemElement::AccessibleDoDefault() {
+  if (!Enabled() || !OnMouseClick) return;
+  if (FCanRepaint) SetElementBoxState(ebsSimple);
+  Raise(OnMouseClick);
 }
 
 void TVyrChemElement::SetFocusMark(bool Value) {

@@ -64,6 +64,15 @@ class TVyrChemElement : public TCustomControl {
 
   void SetEnabled(bool Value) override;
 
+  // A button named after its element, described by its symbol, number, weight and block, and
+  // selected while lit.
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::Button); }
+  std::string AccessibleName() const override;
+  std::string AccessibleDescription() const override;
+  TAccessibleStates AccessibleState() const override;
+  // As a click does.
+  void AccessibleDoDefault() override;
+
   std::string GetElementSymbol() const;
   std::string GetElementNameRus() const;
   std::string GetElementNameLat() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/FormWindow.h"
 #include "platform/vcl/private/Surface.h"
@@ -35,6 +36,7 @@ void BindToBackBuffer(CanvasSurface& S, const TControl* C, std::function<TRegion
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
+  NotifyAccessible(this, TAccessibleEvent::Gone);
   if (Application) Input().ControlGone(this);
   if (FParent) FParent->RemoveControl(this);
 }
@@ -94,6 +96,7 @@ void TControl::SetVisible(bool Value) {
   if (Value && FParent) FParent->InvalidateArea(BoundsRect());
   if (Value && !FParent) Invalidate();
   VisibleChanged();
+  NotifyAccessible(this, Value ? TAccessibleEvent::Shown : TAccessibleEvent::Hidden);
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -101,6 +104,7 @@ void TControl::SetEnabled(bool Value) {
   FEnabled = Value;
   EnabledChanged();
   Invalidate();
+  NotifyAccessible(this, TAccessibleEvent::StateChanged);
 }
 
 void TControl::SetColor(TColor Value) {
@@ -120,6 +124,36 @@ void TControl::SetCaption(const std::string& Value) {
   FCaption = Value;
   AppearanceChanged();
   Invalidate();
+  NotifyAccessible(this, TAccessibleEvent::NameChanged);
+}
+
+// ---- accessibility
+
+TAccessibleStates TControl::AccessibleState() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FEnabled) return asDisabled;
+  return 0;
+}
+
+TRect TControl::AccessibleBounds() const {
+  const TPoint at = ClientToScreen({0, 0});
+  return Bounds(at.X, at.Y, FWidth, FHeight);
+}
+
+void TControl::SetAccessibleName(const std::string& Value) {
+  if (Value == FAccessibleName) return;
+  FAccessibleName = Value;
+  NotifyAccessible(this, TAccessibleEvent::NameChanged);
+}
+
+void TControl::SetAccessibleDescription(const std::string& Value) {
+  if (Value == FAccessibleDescription) return;
+  FAccessibleDescription = Value;
+  NotifyAccessible(this, TAccessibleEvent::DescriptionChanged);
+}
+
+void NotifyAccessible(TControl* Control, TAccessibleEvent Event) {
+  Toolkit().NotifyAccessible(Control, Event);
 }
 
 void TControl::Invalidate() {
@@ -416,6 +450,15 @@ void TWinControl::SetFocus() {
   if (!form) return;
   form->SetActiveControl(this);
   form->FocusActiveControl();
+  NotifyAccessible(this, TAccessibleEvent::Focus);
+}
+
+TAccessibleStates TWinControl::AccessibleState() const {
+  TAccessibleStates s = TControl::AccessibleState();
+  if (CanFocus() && !(s & asDisabled)) s |= asFocusable;
+  const TForm* form = GetParentForm(this);
+  if (form && form != this && form->ActiveControl() == this && form->Active()) s |= asFocused;
+  return s;
 }
 
 bool TWinControl::Focused() const {

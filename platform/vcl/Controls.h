@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
@@ -82,6 +83,25 @@ class TControl : public TComponent {
 
   std::intptr_t Perform(unsigned Msg, std::uintptr_t WParam = 0, std::intptr_t LParam = 0);
 
+  // ---- what a screen reader is told of the control (Accessibility.h). A plain control is
+  // not presented; the classes say what they are, and a form may name or recast a control.
+  virtual TAccessibleRole AccessibleRole() const { return RoleOr(TAccessibleRole::None); }
+  virtual std::string AccessibleName() const { return NameOr(Caption()); }
+  virtual std::string AccessibleDescription() const { return FAccessibleDescription; }
+  virtual std::string AccessibleValue() const { return {}; }
+  virtual TAccessibleStates AccessibleState() const;
+  // False when the control has no value in a range.
+  virtual bool AccessibleRange(TAccessibleRange&) const { return false; }
+  // The text a reader moves through character by character (a document's); empty for none.
+  virtual std::string AccessibleText() const { return {}; }
+  // What a press of the control does, asked for by a screen reader (buttons).
+  virtual void AccessibleDoDefault() {}
+  // The control's place on the screen.
+  TRect AccessibleBounds() const;
+  void SetAccessibleRole(TAccessibleRole Value) { FAccessibleRole = Value; }
+  void SetAccessibleName(const std::string& Value);
+  void SetAccessibleDescription(const std::string& Value);
+
   // The platform's own mouse events, raised by the default MouseDown/MouseUp/MouseMove/Click.
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
@@ -108,6 +128,13 @@ class TControl : public TComponent {
   virtual void EnabledChanged() {}
   // Colour, font or caption written through their setters.
   virtual void AppearanceChanged() {}
+  // The role and name a form gave the control, else the class's own.
+  TAccessibleRole RoleOr(TAccessibleRole ClassRole) const {
+    return FAccessibleRole == TAccessibleRole::Default ? ClassRole : FAccessibleRole;
+  }
+  std::string NameOr(const std::string& ClassName) const {
+    return FAccessibleName.empty() ? ClassName : FAccessibleName;
+  }
 
  private:
   TWinControl* FParent = nullptr;
@@ -120,6 +147,9 @@ class TControl : public TComponent {
   TColor FColor = clBtnFace;
   TFont FFont;
   std::string FCaption;
+  TAccessibleRole FAccessibleRole = TAccessibleRole::Default;
+  std::string FAccessibleName;
+  std::string FAccessibleDescription;
 };
 
 // A control painted on its parent's surface, below every windowed child.
@@ -156,6 +186,9 @@ class TWinControl : public TControl {
   // kind), or the control itself where there is none. Disabled children are passed over
   // unless AllowDisabled; a disabled windowed child hides what lies beneath it.
   TControl* ControlAtPos(TPoint Client, bool AllowDisabled);
+
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::Pane); }
+  TAccessibleStates AccessibleState() const override;
 
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;

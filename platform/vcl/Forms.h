@@ -85,6 +85,15 @@ class TForm : public TWinControl {
   FormWindow& Window() { return *FWindow; }
   // The native window; none without a toolkit.
   backend::Window* NativeWindow() const;
+  // A form shown modally is a dialog to a screen reader, any other a window; either is named
+  // by its caption.
+  TAccessibleRole AccessibleRole() const override {
+    return RoleOr(FModal ? TAccessibleRole::Dialog : TAccessibleRole::Window);
+  }
+  TAccessibleStates AccessibleState() const override {
+    return TWinControl::AccessibleState() | (FModal ? asModal : 0);
+  }
+
   // Brings the back buffer to the form's size and paints whatever waits to be painted.
   void PaintCycle();
   // What waits to be painted, in the form's coordinates.

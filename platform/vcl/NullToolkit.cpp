@@ -62,6 +62,7 @@ class NullToolkit : public TToolkit {
   int PopupMenu(TPoint, const std::vector<std::string>&) override { return -1; }
   void PopupMenu(TPoint, const std::vector<std::string>&, std::function<void(int)>) override {}
   std::unique_ptr<backend::PrintJob> StartPrint(const std::string&) override { return nullptr; }
+  void NotifyAccessible(TControl*, TAccessibleEvent) override {}
 
   // With no box to show, the error goes where a program without windows reports it.
   void ShowErrorBox(const std::string& Title, const std::string& Message,

@@ -18,6 +18,7 @@ class TLabel : public TGraphicControl {
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
   void SetCaption(const std::string& Value) override;
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::StaticText); }
 
  protected:
   void Paint() override;
@@ -78,6 +79,8 @@ class TEdit : public TNativeControl {
   void SetMaxLength(int Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::EditableText); }
+  std::string AccessibleValue() const override { return Text(); }
 
   TNotifyEvent OnChange;
 
@@ -96,6 +99,8 @@ class TButton : public TNativeControl {
   explicit TButton(TComponent* AOwner);
   // Presses the button as a click would.
   void PerformClick() { Click(); }
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::Button); }
+  void AccessibleDoDefault() override { Click(); }
 
  protected:
   std::unique_ptr<backend::NativeControl> CreateWidget() override;

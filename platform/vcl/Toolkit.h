@@ -178,6 +178,9 @@ class TToolkit {
                          std::function<void(int Index)> Chosen) = 0;
   // The printer, or a PDF file at PdfFile when it is not empty; none when it cannot be opened.
   virtual std::unique_ptr<backend::PrintJob> StartPrint(const std::string& PdfFile) = 0;
+  // A control changed as a screen reader sees it (NotifyAccessible). Nothing is to be made
+  // for it while no assistive technology listens.
+  virtual void NotifyAccessible(TControl* Control, TAccessibleEvent Event) = 0;
 
   // The error box: shown over Owner (or alone), with a loop of its own until it is closed.
   virtual void ShowErrorBox(const std::string& Title, const std::string& Message,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/vcl/InputState.h"
+#include "platform/web/PageReading.h"
 #include "platform/web/ViewCanvas.h"
 #include "platform/web/WebEngine.h"
 #include "platform/winapi/Windows.h"
@@ -56,6 +57,18 @@ bool TWebBrowser::BrowserVisible() const {
 
 void TWebBrowser::SetBrowserVisible(bool Value) {
   FEngine->SetBrowserVisible(Value);
+}
+
+std::string TWebBrowser::AccessibleText() const {
+  litehtml::document* page = FEngine->Page();
+  if (!page || !FEngine->BrowserVisible()) return {};
+  return ReadingText(*page->root());
+}
+
+// A view its owner keeps from the pointer and the keys is still there to be read: read-only,
+// never disabled.
+TAccessibleStates TWebBrowser::AccessibleState() const {
+  return (TWinControl::AccessibleState() & ~(asDisabled | asFocusable)) | asReadOnly;
 }
 
 IDispatch* TWebBrowser::DefaultDispatch() {

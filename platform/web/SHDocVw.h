@@ -73,6 +73,11 @@ class TWebBrowser : public TWinControl {
   TWebBrowserBeforeNavigate2 OnBeforeNavigate2;
   TWebBrowserNavigateComplete2 OnNavigateComplete2;
 
+  // A document to a screen reader: the page's text in reading order while the page is shown.
+  TAccessibleRole AccessibleRole() const override { return RoleOr(TAccessibleRole::Document); }
+  std::string AccessibleText() const override;
+  TAccessibleStates AccessibleState() const override;
+
   // For tests and tools: the engine behind the control.
   WebEngine& Engine() { return *FEngine; }
 

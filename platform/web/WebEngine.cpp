@@ -91,6 +91,7 @@ void WebEngine::DocumentChanged() {
   FSelectedAll = false;
   Layout();
   Invalidate();
+  NotifyAccessible(FOwner, TAccessibleEvent::TextChanged);
 }
 
 void WebEngine::Layout() {
@@ -140,6 +141,7 @@ void WebEngine::SetBrowserVisible(bool Value) {
   if (Value == FBrowserVisible) return;
   FBrowserVisible = Value;
   Invalidate();
+  NotifyAccessible(FOwner, TAccessibleEvent::TextChanged);
 }
 
 void WebEngine::Invalidate() {

@@ -108,6 +108,7 @@ bool Start() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibility();
   // The interface is Russian whatever the desktop's language, Qt's own texts too: the edit
   // box's menu, the standard buttons.
   auto* qtRussian = new QTranslator(QCoreApplication::instance());

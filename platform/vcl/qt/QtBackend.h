@@ -2,6 +2,7 @@
 // The Qt backend's own helpers, shared by its sources and by the code that draws with Qt on
 // the layer's pixels (the HTML view) or drives Qt's widgets in tests.
 
+#include <QAccessibleEvent>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -58,6 +59,22 @@ TShiftState ShiftOfModifiers(Qt::KeyboardModifiers M);
 TKeyInput KeyInputOf(const class QKeyEvent* E);
 // Lets the form see the keys, pointer moves and focus of one of its native widgets.
 void AdoptNative(TForm* Form, QWidget* Native);
+// The form whose window W is; none for any other widget.
+TForm* FormOfWidget(const QWidget* W);
+
+// ---- accessibility (QtAccessible.cpp)
+// Lets Qt ask the layer for its forms' interfaces (which it does only for a listener).
+void InstallAccessibility();
+void NotifyAccessible(TControl* Control, TAccessibleEvent Event);
+// A native widget stands for its control to a screen reader: its name and description.
+void NameNativeWidget(const TControl* Control, QWidget* Native);
+// A test listens in the place of an assistive technology: the events the layer would hand
+// to Qt's accessibility go to Listener instead (Qt's own widgets tell theirs only to a real
+// one); none ends it.
+void ListenInPlaceOfAssistiveTechnology(std::function<void(QAccessibleEvent*)> Listener);
+// How many interfaces over controls were ever made. (Qt makes a window's own whenever it
+// shows one, listener or not; that one builds nothing until it is asked for its children.)
+int AccessibleInterfacesMade();
 
 // ---- the parts of the Qt toolkit (QtToolkit.cpp makes the object of them)
 

@@ -26,6 +26,7 @@ class QtNative : public Base {
  public:
   QtNative(TWinControl* Owner, QtWidget* Widget) : FOwner(Owner), FWidget(Widget) {
     Owners()[Widget] = Owner;
+    NameNativeWidget(Owner, Widget);
   }
   ~QtNative() override {
     Owners().erase(FWidget.data());

@@ -185,6 +185,10 @@ class QtToolkit : public TToolkit {
     return job;
   }
 
+  void NotifyAccessible(TControl* Control, TAccessibleEvent Event) override {
+    qtbackend::NotifyAccessible(Control, Event);
+  }
+
   void ShowErrorBox(const std::string& Title, const std::string& Message,
                     backend::Window* Owner) override {
     qtbackend::ShowErrorBox(Title, Message, Owner);

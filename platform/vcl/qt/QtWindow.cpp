@@ -56,6 +56,8 @@ class FormWidget : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
   }
 
+  TForm* Form() const { return FForm; }
+
  protected:
   void paintEvent(QPaintEvent* E) override {
     FormWindow& w = FForm->Window();
@@ -155,7 +157,7 @@ class FormWidget : public QWidget {
 
 class QtWindow : public backend::Window {
  public:
-  explicit QtWindow(TForm* Form) : FWidget(new FormWidget(Form)) {}
+  explicit QtWindow(TForm* Form) : FForm(Form), FWidget(new FormWidget(Form)) {}
   ~QtWindow() override { delete FWidget.data(); }
 
   QWidget* Widget() const { return FWidget; }
@@ -164,9 +166,8 @@ class QtWindow : public backend::Window {
     FWidget->setWindowTitle(QString::fromStdString(Title));
   }
   void SetFrameless(bool Frameless) override {
-    Qt::WindowFlags flags = Qt::Window;
-    if (Frameless) flags |= Qt::FramelessWindowHint;
-    FWidget->setWindowFlags(flags);
+    FFrameless = Frameless;
+    FWidget->setWindowFlags(Flags());
   }
   void SetBounds(const TRect& Screen) override {
     if (FWidget->pos() != QPoint(Screen.Left, Screen.Top)) FWidget->move(Screen.Left, Screen.Top);
@@ -174,7 +175,10 @@ class QtWindow : public backend::Window {
     if (FWidget->minimumSize() != size || FWidget->maximumSize() != size)
       FWidget->setFixedSize(size);
   }
-  void Show() override { FWidget->show(); }
+  void Show() override {
+    KeepOverMainWindow();
+    FWidget->show();
+  }
   void Hide() override { FWidget->hide(); }
   bool Shown() const override { return FWidget->isVisible(); }
   void ShowMinimized() override { FWidget->showMinimized(); }
@@ -199,7 +203,31 @@ class QtWindow : public backend::Window {
   void ReleasePointer() override { FWidget->releaseMouse(); }
 
  private:
+  Qt::WindowFlags Flags() const {
+    Qt::WindowFlags flags = FOwned ? Qt::Dialog : Qt::Window;
+    if (FFrameless) flags |= Qt::FramelessWindowHint;
+    return flags;
+  }
+  // Every other window is a dialog of the main one (X's transient-for, which Qt writes for
+  // dialogs only): a window manager keeps it above its owner and a screen reader knows whose
+  // it is. Without a parent widget, so that it keeps the place the form gives it.
+  void KeepOverMainWindow() {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    QWidget* owner = main && main != FForm ? WidgetOf(main) : nullptr;
+    if (!owner || !owner->windowHandle()) return;
+    if (!FOwned) {
+      FOwned = true;
+      FWidget->setWindowFlags(Flags());
+    }
+    FWidget->winId();
+    if (QWindow* handle = FWidget->windowHandle())
+      handle->setTransientParent(owner->windowHandle());
+  }
+
+  TForm* FForm;
   QPointer<QWidget> FWidget;
+  bool FFrameless = false;
+  bool FOwned = false;
 };
 
 // The keys that have a name rather than a place among the letters.
@@ -329,6 +357,11 @@ QWidget* WidgetOfWindow(backend::Window& Window) {
 QWidget* WidgetOf(TForm* Form) {
   backend::Window* w = Form ? Form->NativeWindow() : nullptr;
   return w ? WidgetOfWindow(*w) : nullptr;
+}
+
+TForm* FormOfWidget(const QWidget* W) {
+  auto* form = dynamic_cast<const FormWidget*>(W);
+  return form ? form->Form() : nullptr;
 }
 
 void AdoptNative(TForm* Form, QWidget* Native) {
