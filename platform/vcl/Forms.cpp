@@ -10,6 +10,7 @@
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/FormWindow.h"
+#include "platform/vcl/private/Surface.h"
 
 TApplication* Application = new TApplication();
 TScreen* Screen = new TScreen();
@@ -20,7 +21,30 @@ namespace {
 // one.
 int FormsPainting = 0;
 
+// The ratios of the forms in their paint cycle now, the innermost last.
+std::vector<double> PaintingRatios;
+
+struct PaintingAt {
+  explicit PaintingAt(double Ratio) { PaintingRatios.push_back(Ratio); }
+  ~PaintingAt() { PaintingRatios.pop_back(); }
+  PaintingAt(const PaintingAt&) = delete;
+  PaintingAt& operator=(const PaintingAt&) = delete;
+};
+
 }  // namespace
+
+// A bitmap the program draws on is shown on a window sooner or later, so it is made for the
+// window it will most likely be shown on, as a bitmap compatible with the screen is on the
+// platform: the window being painted; outside a paint (a handler that paints at once, a
+// timer) the main form's window, for the program's windows lie on one screen as a rule; and
+// before there is one, the primary screen. A buffer that ends up on a window of another ratio
+// is stretched there, as a picture of another ratio is.
+double DrawingRatio() {
+  if (!PaintingRatios.empty()) return PaintingRatios.back();
+  if (TForm* main = Application ? Application->MainForm() : nullptr)
+    if (backend::Window* w = main->NativeWindow()) return w->DevicePixelRatio();
+  return Toolkit().ScreenPixelRatio();
+}
 
 // ---- TForm --------------------------------------------------------------------------------
 
@@ -142,7 +166,10 @@ void TForm::PaintCycle() {
     InvalidateArea(ClientRect());
   }
   ++FormsPainting;
-  PaintTree();
+  {
+    const PaintingAt painting(ratio);
+    PaintTree();
+  }
   --FormsPainting;
 }
 
