@@ -33,16 +33,28 @@ struct PaintingAt {
 
 }  // namespace
 
+namespace {
+
+double RatioOf(const TForm* Form) {
+  backend::Window* w = Form ? Form->NativeWindow() : nullptr;
+  return w ? w->DevicePixelRatio() : 0;
+}
+
+}  // namespace
+
 // A bitmap the program draws on is shown on a window sooner or later, so it is made for the
 // window it will most likely be shown on, as a bitmap compatible with the screen is on the
-// platform: the window being painted; outside a paint (a handler that paints at once, a
-// timer) the main form's window, for the program's windows lie on one screen as a rule; and
-// before there is one, the primary screen. A buffer that ends up on a window of another ratio
-// is stretched there, as a picture of another ratio is.
+// platform: the window being painted; outside a paint, the window of the control that holds
+// the pointer (a scroller painting its track as it is dragged or held), else the main form's
+// window, for the program's windows lie on one screen as a rule; before there is one, the
+// primary screen. A buffer that ends up on a window of another ratio is stretched there, as
+// a picture of another ratio is.
 double DrawingRatio() {
   if (!PaintingRatios.empty()) return PaintingRatios.back();
-  if (TForm* main = Application ? Application->MainForm() : nullptr)
-    if (backend::Window* w = main->NativeWindow()) return w->DevicePixelRatio();
+  if (!Application) return Toolkit().ScreenPixelRatio();
+  if (TControl* held = Application->Input().CaptureControl())
+    if (const double r = RatioOf(GetParentForm(held))) return r;
+  if (const double r = RatioOf(Application->MainForm())) return r;
   return Toolkit().ScreenPixelRatio();
 }
 
