@@ -101,7 +101,9 @@ int Along(int I, int N, int M) {
 // pixel. At a fractional ratio the same logical width may cover one device pixel more or
 // less at the destination than at the source (DeviceCoord(X + W) - DeviceCoord(X) against
 // DeviceCoord(W)); then the device rectangles are mapped edge to edge, nearest pixel, never
-// a blend: a frame stays on the edges, and neighbouring copies meet without a seam.
+// a blend: a frame stays on the edges, and neighbouring copies meet without a seam. A single
+// row or column is repeated or left out that way, where a mapping logical pixel by logical
+// pixel would bend the text at every other pixel.
 void CopyDevicePixels(CanvasSurface& S, const TRect& Dest, const TPixels& Source,
                       const TRect& From) {
   const TPoint shift{From.Left - Dest.Left, From.Top - Dest.Top};
