@@ -10,6 +10,7 @@
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/Dispatch.h"
 #include "platform/vcl/private/FormWindow.h"
+#include "platform/vcl/private/Surface.h"
 
 TApplication* Application = new TApplication();
 TScreen* Screen = new TScreen();
@@ -20,7 +21,42 @@ namespace {
 // one.
 int FormsPainting = 0;
 
+// The ratios of the forms in their paint cycle now, the innermost last.
+std::vector<double> PaintingRatios;
+
+struct PaintingAt {
+  explicit PaintingAt(double Ratio) { PaintingRatios.push_back(Ratio); }
+  ~PaintingAt() { PaintingRatios.pop_back(); }
+  PaintingAt(const PaintingAt&) = delete;
+  PaintingAt& operator=(const PaintingAt&) = delete;
+};
+
 }  // namespace
+
+namespace {
+
+double RatioOf(const TForm* Form) {
+  backend::Window* w = Form ? Form->NativeWindow() : nullptr;
+  return w ? w->DevicePixelRatio() : 0;
+}
+
+}  // namespace
+
+// A bitmap the program draws on is shown on a window sooner or later, so it is made for the
+// window it will most likely be shown on, as a bitmap compatible with the screen is on the
+// platform: the window being painted; outside a paint, the window of the control that holds
+// the pointer (a scroller painting its track as it is dragged or held), else the main form's
+// window, for the program's windows lie on one screen as a rule; before there is one, the
+// primary screen. A buffer that ends up on a window of another ratio is stretched there, as
+// a picture of another ratio is.
+double DrawingRatio() {
+  if (!PaintingRatios.empty()) return PaintingRatios.back();
+  if (!Application) return Toolkit().ScreenPixelRatio();
+  if (TControl* held = Application->Input().CaptureControl())
+    if (const double r = RatioOf(GetParentForm(held))) return r;
+  if (const double r = RatioOf(Application->MainForm())) return r;
+  return Toolkit().ScreenPixelRatio();
+}
 
 // ---- TForm --------------------------------------------------------------------------------
 
@@ -142,7 +178,10 @@ void TForm::PaintCycle() {
     InvalidateArea(ClientRect());
   }
   ++FormsPainting;
-  PaintTree();
+  {
+    const PaintingAt painting(ratio);
+    PaintTree();
+  }
   --FormsPainting;
 }
 

@@ -89,6 +89,56 @@ void CopyPixels(CanvasSurface& S, const TRect& Dest, const TPixels& Source, cons
   });
 }
 
+// Where device pixel I of N lands among M: the nearest, the first and the last of N on the
+// first and the last of M.
+int Along(int I, int N, int M) {
+  if (N == M) return I;
+  if (N <= 1) return 0;
+  return static_cast<int>((2LL * I * (M - 1) + (N - 1)) / (2LL * (N - 1)));
+}
+
+// A copy of the same size between pixels of one ratio other than 1, device pixel for device
+// pixel. At a fractional ratio the same logical width may cover one device pixel more or
+// less at the destination than at the source (DeviceCoord(X + W) - DeviceCoord(X) against
+// DeviceCoord(W)); then the device rectangles are mapped edge to edge, nearest pixel, never
+// a blend: a frame stays on the edges, and neighbouring copies meet without a seam. A single
+// row or column is repeated or left out that way, where a mapping logical pixel by logical
+// pixel would bend the text at every other pixel.
+void CopyDevicePixels(CanvasSurface& S, const TRect& Dest, const TPixels& Source,
+                      const TRect& From) {
+  const TPoint shift{From.Left - Dest.Left, From.Top - Dest.Top};
+  const TRect readable = OffsetRect(IntersectRect(From, Source.Rect()), -shift.X, -shift.Y);
+  const TRect from = Source.DeviceRect(From);
+  if (from.IsEmpty() || Source.IsNull()) return;
+  DrawOnSurface(S, IntersectRect(Dest, readable), [&](const backend::DrawTarget& To) {
+    const TRect to = To.Pixels.DeviceRect(OffsetRect(Dest, To.Origin.X, To.Origin.Y));
+    if (to.IsEmpty()) return;
+    std::vector<int> columns(static_cast<std::size_t>(to.Width()));
+    for (int i = 0; i < to.Width(); ++i)
+      columns[static_cast<std::size_t>(i)] =
+          std::clamp(from.Left + Along(i, to.Width(), from.Width()), 0, Source.Width() - 1);
+    std::vector<int> rows(static_cast<std::size_t>(to.Height()));
+    for (int i = 0; i < to.Height(); ++i)
+      rows[static_cast<std::size_t>(i)] =
+          std::clamp(from.Top + Along(i, to.Height(), from.Height()), 0, Source.Height() - 1);
+    To.Clip.ForEachRect([&](const TRect& r) {
+      const TRect d = IntersectRect(To.Pixels.DeviceRect(r), to);
+      for (int y = d.Top; y < d.Bottom; ++y) {
+        const std::uint32_t* in = Source.Line(rows[static_cast<std::size_t>(y - to.Top)]);
+        std::uint32_t* out = To.Pixels.Line(y);
+        for (int x = d.Left; x < d.Right; ++x)
+          out[x] = in[columns[static_cast<std::size_t>(x - to.Left)]];
+      }
+    });
+  });
+}
+
+// The pixels to read From in for a copy onto pixels of Ratio (see CanvasSurface::Source).
+const TPixels* ReadablePixels(CanvasSurface& S, double Ratio, TRect* From) {
+  if (S.Source) return S.Source(Ratio, From);
+  return S.Target ? S.Target() : nullptr;
+}
+
 }  // namespace
 
 TCanvas::TCanvas() : FSurface(std::make_unique<CanvasSurface>()) {}
@@ -144,15 +194,17 @@ int TCanvas::TextHeight(const std::string&) {
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) {
   if (Dest.IsEmpty() || SourceRect.IsEmpty()) return;
+  TPixels* destPixels = FSurface->Target ? FSurface->Target() : nullptr;
+  if (!destPixels || destPixels->IsNull()) return;
   CanvasSurface& src = Source.Surface();
-  TPixels* srcPixels = src.Target ? src.Target() : nullptr;
-  if (!srcPixels || srcPixels->IsNull()) return;
   const TPoint srcOrigin = OriginOf(src);
   TRect from = OffsetRect(SourceRect, srcOrigin.X, srcOrigin.Y);
+  const bool sameSize = Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height();
+  const TPixels* srcPixels = ReadablePixels(src, destPixels->Ratio(), sameSize ? &from : nullptr);
+  if (!srcPixels || srcPixels->IsNull()) return;
   // Copying within one surface reads the pixels as they were before the copy began.
   TPixels piece;
   const TPixels* source = srcPixels;
-  TPixels* destPixels = FSurface->Target ? FSurface->Target() : nullptr;
   if (destPixels == srcPixels && srcPixels->Ratio() != 1) {
     piece = *srcPixels;
     source = &piece;
@@ -166,9 +218,10 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
     from = Rect(0, 0, from.Width(), from.Height());
   }
   // Between pixels of other ratios a copy of the same logical size is a stretch.
-  const bool unscaled = source->Ratio() == 1 && destPixels && destPixels->Ratio() == 1;
-  if (unscaled && Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())
+  if (sameSize && source->Ratio() == destPixels->Ratio() && source->Ratio() == 1)
     CopyPixels(*FSurface, Dest, *source, from);
+  else if (sameSize && source->Ratio() == destPixels->Ratio())
+    CopyDevicePixels(*FSurface, Dest, *source, from);
   else
     DrawOnSurface(*FSurface, Dest, [&](const backend::DrawTarget& To) {
       Toolkit().StretchPixels(To, Dest, *source, from);
@@ -182,7 +235,8 @@ void TCanvas::Draw(int X, int Y, TBitmap& Bitmap) {
 }
 
 TColor TCanvas::Pixel(int X, int Y) {
-  TPixels* pixels = FSurface->Target ? FSurface->Target() : nullptr;
+  // A picture read from a file answers with the file's own pixels.
+  const TPixels* pixels = ReadablePixels(*FSurface, 1, nullptr);
   if (!pixels || pixels->IsNull()) return 0;
   const TPoint o = OriginOf(*FSurface);
   return pixels->Pixel(X + o.X, Y + o.Y);
@@ -214,46 +268,6 @@ bool TCanvas::RestoreDC(int Saved) {
 }
 
 // ---- bitmaps -----------------------------------------------------------------------------
-
-TBitmap::TBitmap() : FImage(std::make_unique<Image>()) {
-  CanvasSurface& s = FCanvas.Surface();
-  s.Target = [this]() -> TPixels* {
-    if (Empty()) return nullptr;
-    TPixels& px = FImage->Pixels;
-    if (px.IsNull() || px.Width() != FWidth || px.Height() != FHeight)
-      px = TPixels(FWidth, FHeight, clWhite);
-    return &px;
-  };
-  s.BaseClip = [this]() { return TRegion(Rect(0, 0, FWidth, FHeight)); };
-}
-
-TBitmap::~TBitmap() = default;
-
-TCanvas& TBitmap::Canvas() {
-  return FCanvas;
-}
-
-void TBitmap::SetSize(int AWidth, int AHeight) {
-  AWidth = std::max(0, AWidth);
-  AHeight = std::max(0, AHeight);
-  if (AWidth == FWidth && AHeight == FHeight) return;
-  TPixels old = std::move(FImage->Pixels);
-  FWidth = AWidth;
-  FHeight = AHeight;
-  FImage->Pixels = TPixels();
-  if (!old.IsNull() && !Empty()) {
-    // Keep what fits of the old picture, as the platform does when a bitmap is resized.
-    FCanvas.Surface().Target()->CopyCorner(old);
-  }
-}
-
-void TBitmap::FreeImage() {
-  FImage->Pixels = TPixels();
-}
-
-bool TBitmap::HasImage() const {
-  return !FImage->Pixels.IsNull();
-}
 
 namespace {
 
@@ -392,10 +406,10 @@ std::size_t ReadAt(int Fd, unsigned char* To, std::size_t Size, off_t Offset) {
   throw EInvalidGraphic("Недопустимый точечный рисунок: \"" + FileName + "\"");
 }
 
-}  // namespace
-
-void TBitmap::LoadFromFile(const std::string& FileName) {
-  const int fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+// The picture of a BMP file, at ratio 1. A pipe or a device by the name is no bitmap, and
+// is not waited on: the file is opened without blocking.
+TPixels ReadBmpFile(const std::string& FileName) {
+  const int fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) RaiseCannotOpen(FileName, errno);
   FileHandle file(fd);
   struct stat st {};
@@ -423,7 +437,200 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
       static_cast<std::uint64_t>(picture.Width()) != layout.Width ||
       static_cast<std::uint64_t>(picture.Height()) != layout.Rows)
     RaiseInvalid(FileName);
-  FWidth = picture.Width();
-  FHeight = picture.Height();
-  FImage->Pixels = std::move(picture);
+  return picture;
+}
+
+// The pictures that may lie beside "name.bmp", drawn for these ratios.
+struct VariantFile {
+  double Ratio;
+  const char* Tag;
+};
+constexpr VariantFile VariantFiles[] = {{1.5, "@1.5x"}, {2, "@2x"}};
+
+std::string VariantName(const std::string& FileName, const char* Tag) {
+  const std::size_t slash = FileName.rfind('/');
+  const std::size_t dot = FileName.rfind('.');
+  const std::size_t stem =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? dot
+                                                                                  : FileName.size();
+  return FileName.substr(0, stem) + Tag + FileName.substr(stem);
+}
+
+// The same logical picture at Ratio, scaled smoothly.
+TPixels Rescaled(const TPixels& From, double Ratio) {
+  const TRect area = From.Rect();
+  TPixels out(area.Width(), area.Height(), clWhite, Ratio);
+  const TRegion all(area);
+  Toolkit().StretchPixels(backend::DrawTarget{out, {0, 0}, all}, area, From, area);
+  return out;
+}
+
+const TPixels* FindAt(const std::vector<std::unique_ptr<TPixels>>& List, double Ratio) {
+  for (const auto& p : List)
+    if (p->Ratio() == Ratio) return p.get();
+  return nullptr;
+}
+
+// A part of a picture scaled to a ratio no file is drawn for.
+struct ScaledPiece {
+  double Ratio;
+  TRect From;
+  TPixels Pixels;
+};
+
+// The pieces a picture keeps: the program copies a few parts of each (the whole picture, a
+// button's four states).
+constexpr std::size_t MaxPieces = 8;
+
+}  // namespace
+
+// A bitmap's pixels: the ones drawn on, made at the drawing ratio when first drawn on; or a
+// picture read from a file, which gives itself at any ratio asked: the file drawn for that
+// ratio when there is one, else the parts copied of it scaled from the nearest file, each
+// made once and kept. Each part is scaled by itself, so that the states of a button side by
+// side in one file do not bleed into each other.
+struct TBitmap::Image {
+  TPixels Pixels;  // for a picture read from a file, the file's own pixels (ratio 1)
+  bool Picture = false;
+  std::string FileName;
+  std::vector<double> LookedFor;                // ratios whose files were looked for
+  std::vector<std::unique_ptr<TPixels>> Files;  // the pictures of those that were sound
+  std::vector<ScaledPiece> Pieces;
+
+  void Reset(TPixels Fresh) {
+    Pixels = std::move(Fresh);
+    Picture = false;
+    FileName.clear();
+    LookedFor.clear();
+    Files.clear();
+    Pieces.clear();
+  }
+
+  const TPixels* SourceFor(double Ratio, TRect* From) {
+    if (!Picture || Ratio == Pixels.Ratio()) return &Pixels;
+    if (const TPixels* p = ReadFile(Ratio)) return p;
+    const TPixels& nearest = NearestTo(Ratio);
+    if (!From || IntersectRect(*From, Pixels.Rect()) != *From) return &nearest;
+    const TRect part = *From;
+    *From = Rect(0, 0, part.Width(), part.Height());
+    for (const ScaledPiece& piece : Pieces)
+      if (piece.Ratio == Ratio && piece.From == part) return &piece.Pixels;
+    if (Pieces.size() == MaxPieces) Pieces.erase(Pieces.begin());
+    TPixels scaled(part.Width(), part.Height(), clWhite, Ratio);
+    const TRegion all(scaled.Rect());
+    Toolkit().StretchPixels(backend::DrawTarget{scaled, {0, 0}, all}, scaled.Rect(), nearest, part);
+    Pieces.push_back({Ratio, part, std::move(scaled)});
+    return &Pieces.back().Pixels;
+  }
+
+  // The whole picture at Ratio.
+  TPixels WholeAt(double Ratio) {
+    if (Ratio == Pixels.Ratio()) return Pixels;
+    if (const TPixels* p = ReadFile(Ratio)) return *p;
+    return Rescaled(NearestTo(Ratio), Ratio);
+  }
+
+  // The nearest larger picture of those beside the file, else the largest.
+  const TPixels& NearestTo(double Ratio) {
+    for (const VariantFile& v : VariantFiles)
+      if (v.Ratio > Ratio)
+        if (const TPixels* p = ReadFile(v.Ratio)) return *p;
+    for (auto v = std::rbegin(VariantFiles); v != std::rend(VariantFiles); ++v)
+      if (v->Ratio < Ratio)
+        if (const TPixels* p = ReadFile(v->Ratio)) return *p;
+    return Pixels;
+  }
+
+  // The file drawn for Ratio, read at the first asking. One that cannot be read, is no
+  // bitmap or shows another logical size than the picture's own is passed over in silence:
+  // the picture is shown scaled instead.
+  const TPixels* ReadFile(double Ratio) {
+    if (std::find(LookedFor.begin(), LookedFor.end(), Ratio) != LookedFor.end())
+      return FindAt(Files, Ratio);
+    const VariantFile* variant = nullptr;
+    for (const VariantFile& v : VariantFiles)
+      if (v.Ratio == Ratio) variant = &v;
+    if (!variant) return nullptr;
+    LookedFor.push_back(Ratio);
+    TPixels read;
+    try {
+      read = ReadBmpFile(VariantName(FileName, variant->Tag));
+    } catch (const Exception&) {
+      return nullptr;
+    }
+    const TRect logical = Pixels.Rect();
+    if (std::lround(read.Width() / Ratio) != logical.Width() ||
+        std::lround(read.Height() / Ratio) != logical.Height())
+      return nullptr;
+    auto at = std::make_unique<TPixels>(logical.Width(), logical.Height(), clBlack, Ratio);
+    // Its device size must be the one the logical size rounds to, for copies to be exact.
+    if (at->Width() != read.Width() || at->Height() != read.Height()) return nullptr;
+    for (int y = 0; y < read.Height(); ++y) std::copy_n(read.Line(y), read.Width(), at->Line(y));
+    Files.push_back(std::move(at));
+    return Files.back().get();
+  }
+
+  // The pixels to draw on, at the drawing ratio: a picture read from a file becomes a
+  // bitmap drawn on, and one made at another ratio is taken over to this one.
+  TPixels* DrawnOn(int Width, int Height) {
+    const double ratio = DrawingRatio();
+    if (Picture) Reset(WholeAt(ratio));
+    if (Pixels.IsNull() || Pixels.Rect() != Rect(0, 0, Width, Height))
+      Pixels = TPixels(Width, Height, clWhite, ratio);
+    else if (Pixels.Ratio() != ratio)
+      Pixels = Rescaled(Pixels, ratio);
+    return &Pixels;
+  }
+};
+
+TBitmap::TBitmap() : FImage(std::make_unique<Image>()) {
+  CanvasSurface& s = FCanvas.Surface();
+  s.Target = [this]() -> TPixels* { return Empty() ? nullptr : FImage->DrawnOn(FWidth, FHeight); };
+  // Reading never converts: what was drawn is read at the ratio it was drawn at.
+  s.Source = [this](double Ratio, TRect* From) -> const TPixels* {
+    if (Empty()) return nullptr;
+    if (FImage->Picture) return FImage->SourceFor(Ratio, From);
+    if (FImage->Pixels.IsNull()) return FCanvas.Surface().Target();
+    return &FImage->Pixels;
+  };
+  s.BaseClip = [this]() { return TRegion(Rect(0, 0, FWidth, FHeight)); };
+}
+
+TBitmap::~TBitmap() = default;
+
+TCanvas& TBitmap::Canvas() {
+  return FCanvas;
+}
+
+void TBitmap::SetSize(int AWidth, int AHeight) {
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  if (AWidth == FWidth && AHeight == FHeight) return;
+  TPixels old = FImage->Picture ? FImage->WholeAt(DrawingRatio()) : std::move(FImage->Pixels);
+  FWidth = AWidth;
+  FHeight = AHeight;
+  FImage->Reset(TPixels());
+  if (!old.IsNull() && !Empty()) {
+    // Keep what fits of the old picture, as the platform does when a bitmap is resized.
+    TPixels& fresh = *FCanvas.Surface().Target();
+    if (old.Ratio() != fresh.Ratio()) old = Rescaled(old, fresh.Ratio());
+    fresh.CopyCorner(old);
+  }
+}
+
+void TBitmap::FreeImage() {
+  FImage->Reset(TPixels());
+}
+
+bool TBitmap::HasImage() const {
+  return !FImage->Pixels.IsNull();
+}
+
+void TBitmap::LoadFromFile(const std::string& FileName) {
+  TPixels picture = ReadBmpFile(FileName);
+  FWidth = picture.Rect().Width();
+  FHeight = picture.Rect().Height();
+  FImage->Reset(std::move(picture));
+  FImage->Picture = true;
+  FImage->FileName = FileName;
 }

@@ -88,7 +88,8 @@ class TCanvas {
   void TextRect(const TRect& R, int X, int Y, const std::string& Text);
   int TextWidth(const std::string& Text);
   int TextHeight(const std::string& Text);
-  // Copies Source's rectangle onto Dest, pixel for pixel when both are the same size.
+  // Copies Source's rectangle onto Dest, device pixel for device pixel when both are the same
+  // size and of one device pixel ratio; stretched otherwise.
   void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect);
   void Draw(int X, int Y, TBitmap& Bitmap);
   TColor Pixel(int X, int Y);
@@ -109,6 +110,8 @@ class TCanvas {
 
 enum TPixelFormat { pfDevice, pf24bit, pf32bit };
 
+// Width, Height and the canvas are logical; the pixels lie at a device pixel ratio, that of
+// the window the bitmap is drawn for (platform/README.md, "Device pixels").
 class TBitmap {
  public:
   TBitmap();
@@ -131,7 +134,9 @@ class TBitmap {
   // encoded (stored bottom-up), 16 and 32 bits with colour masks; at most 4096 x 4096 pixels'
   // worth. Anything else (PNG or JPEG inside a BMP, a file cut short, sizes its data does not
   // hold) raises EInvalidGraphic and leaves the bitmap as it was; a file that cannot be read
-  // raises EInOutError.
+  // raises EInOutError. The same picture drawn for a device pixel ratio of 1.5 or 2 may lie
+  // beside it ("name@1.5x.bmp", "name@2x.bmp"); it is read when that ratio is first asked for,
+  // and passed over in silence when it is not a sound bitmap of the same logical size.
   void LoadFromFile(const std::string& FileName);
   // Lets go of the pixels; the size stays, and the next drawing starts from a blank image.
   void FreeImage();

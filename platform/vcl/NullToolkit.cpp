@@ -53,6 +53,7 @@ class NullToolkit : public TToolkit {
 
   TPoint CursorPos() override { return {0, 0}; }
   TRect ScreenRect() override { return Rect(0, 0, 1024, 768); }
+  double ScreenPixelRatio() override { return 1; }
   void SetOverrideCursor(TCursor) override {}
   void ShowHint(TPoint, const std::string&) override {}
   void HideHint() override {}

@@ -161,6 +161,8 @@ class TToolkit {
   // ---- the screen, the pointer, the desktop
   virtual TPoint CursorPos() = 0;
   virtual TRect ScreenRect() = 0;
+  // Device pixels per logical pixel on the primary screen.
+  virtual double ScreenPixelRatio() = 0;
   // The shape of the pointer over every window, crDefault for each window's own.
   virtual void SetOverrideCursor(TCursor Cursor) = 0;
   virtual void ShowHint(TPoint Screen, const std::string& Text) = 0;

@@ -1,6 +1,8 @@
 // Canvas pixel rules, clipping, and bitmap loading.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -398,6 +400,19 @@ TEST(Bitmaps, TruncatedAndHostileFilesRaiseTheInvalidImageErrorAndChangeNothing)
     EXPECT_EQ(bmp.Width(), 4);
     EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(255, 0, 0));
   }
+}
+
+TEST(Bitmaps, APipeByThePictureNameIsRefusedWithoutWaitingForAWriter) {
+  TBitmap bmp;
+  bmp.LoadFromFile(WriteFile("before-pipe.bmp", MakeBmp(24)));
+  const fs::path pipe =
+      fs::temp_directory_path() / ("pelorin-gfx-" + std::to_string(getpid()) + "-картинка.bmp");
+  fs::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(bmp.LoadFromFile(pipe.string()), EInvalidGraphic);
+  EXPECT_EQ(bmp.Width(), 4);
+  EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(255, 0, 0));
+  fs::remove(pipe);
 }
 
 TEST(Bitmaps, FreeingTheImageKeepsTheSize) {

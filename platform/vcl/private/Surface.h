@@ -13,6 +13,11 @@ struct CanvasSurface {
   // The pixels drawn on, resolved at each use (a bitmap allocates its pixels lazily; a
   // control's window may have been given a new back buffer).
   std::function<TPixels*()> Target;
+  // The pixels a copy onto pixels of Ratio reads, when they are not simply Target's: a
+  // bitmap read from a file gives its picture drawn for that ratio, or else, when From (the
+  // logical rectangle to copy, which it may move) is given, that part of it scaled to Ratio;
+  // else the nearest it has, for the copy to stretch.
+  std::function<const TPixels*(double Ratio, TRect* From)> Source;
   // Where the canvas's (0, 0) lies in the pixels, and the part of them it may draw on.
   std::function<TPoint()> Origin;
   std::function<TRegion()> BaseClip;
@@ -39,6 +44,5 @@ struct CanvasSurface {
   void EndPaint();
 };
 
-struct TBitmap::Image {
-  TPixels Pixels;
-};
+// The device pixel ratio a bitmap drawn on now is made at (Forms.cpp tells the rule).
+double DrawingRatio();

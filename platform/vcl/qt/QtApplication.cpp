@@ -188,6 +188,11 @@ TRect ScreenRect() {
   return s ? qtbackend::FromQRect(s->geometry()) : Rect(0, 0, 1024, 768);
 }
 
+double ScreenPixelRatio() {
+  QScreen* s = Started() ? QGuiApplication::primaryScreen() : nullptr;
+  return s ? s->devicePixelRatio() : 1;
+}
+
 void SetOverrideCursor(TCursor Cursor) {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   if (Cursor == crHourGlass) QGuiApplication::setOverrideCursor(Qt::WaitCursor);

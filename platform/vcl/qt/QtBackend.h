@@ -93,6 +93,7 @@ void WaitForFonts();
 void Finish();
 TPoint CursorPos();
 TRect ScreenRect();
+double ScreenPixelRatio();
 void SetOverrideCursor(TCursor Cursor);
 void ShowHint(TPoint Screen, const std::string& Text);
 void HideHint();

@@ -133,6 +133,7 @@ class QtToolkit : public TToolkit {
 
   TPoint CursorPos() override { return qtbackend::CursorPos(); }
   TRect ScreenRect() override { return qtbackend::ScreenRect(); }
+  double ScreenPixelRatio() override { return qtbackend::ScreenPixelRatio(); }
   void SetOverrideCursor(TCursor Cursor) override { qtbackend::SetOverrideCursor(Cursor); }
   void ShowHint(TPoint Screen, const std::string& Text) override {
     qtbackend::ShowHint(Screen, Text);

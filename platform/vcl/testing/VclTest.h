@@ -55,6 +55,12 @@ TRect BackBufferRect(TForm* Form);
 double BackBufferRatio(TForm* Form);
 TRect BackBufferDeviceRect(TForm* Form);
 TColor DevicePixel(TForm* Form, int X, int Y);
+// A bitmap's device pixels as a copy onto pixels of Ratio reads them: a picture read from a
+// file at that ratio, one drawn on as it was drawn. Their ratio (0 for an empty bitmap),
+// their extent, and one of them.
+double BitmapRatio(TBitmap& Bitmap, double Ratio);
+TRect BitmapDeviceRect(TBitmap& Bitmap, double Ratio);
+TColor BitmapDevicePixel(TBitmap& Bitmap, double Ratio, int X, int Y);
 // How many times the form's window has been painted on screen since the first call for it
 // (which starts the count and returns 0).
 int WindowPaints(TForm* Form);

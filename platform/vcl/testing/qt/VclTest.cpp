@@ -9,6 +9,7 @@
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/private/FormWindow.h"
+#include "platform/vcl/private/Surface.h"
 #include "platform/vcl/qt/QtBackend.h"
 #include "platform/vcl/qt/QtToolkit.h"
 #include "platform/vcl/testing/qt/QtKeys.h"
@@ -255,6 +256,32 @@ TRect BackBufferDeviceRect(TForm* Form) {
 
 TColor DevicePixel(TForm* Form, int X, int Y) {
   return Form->Window().BackBuffer.DevicePixel(X, Y);
+}
+
+namespace {
+
+// What a copy of the whole bitmap reads.
+const TPixels* PixelsOf(TBitmap& Bitmap, double Ratio) {
+  const CanvasSurface& s = Bitmap.Canvas().Surface();
+  TRect whole = Rect(0, 0, Bitmap.Width(), Bitmap.Height());
+  return s.Source ? s.Source(Ratio, &whole) : nullptr;
+}
+
+}  // namespace
+
+double BitmapRatio(TBitmap& Bitmap, double Ratio) {
+  const TPixels* p = PixelsOf(Bitmap, Ratio);
+  return p ? p->Ratio() : 0;
+}
+
+TRect BitmapDeviceRect(TBitmap& Bitmap, double Ratio) {
+  const TPixels* p = PixelsOf(Bitmap, Ratio);
+  return p ? TRect{0, 0, p->Width(), p->Height()} : TRect{};
+}
+
+TColor BitmapDevicePixel(TBitmap& Bitmap, double Ratio, int X, int Y) {
+  const TPixels* p = PixelsOf(Bitmap, Ratio);
+  return p ? p->DevicePixel(X, Y) : clBlack;
 }
 
 namespace {
