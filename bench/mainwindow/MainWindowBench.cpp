@@ -1,5 +1,6 @@
 // How long the main window takes where a user would feel it: one change of the search text,
-// which writes and repaints all 109 cells, and a repaint of the whole window. Runs headless
+// which writes and repaints all 109 cells, a repaint of the whole window, and a move of the
+// keyboard cursor. Runs headless
 // over the build's program folder.
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,18 @@ void OneCellRepaint(benchmark::State& State) {
   }
 }
 BENCHMARK(OneCellRepaint)->Unit(benchmark::kMicrosecond);
+
+// An arrow key to the keyboard cursor drawn in its new cell: the old cell's mark taken away,
+// the new one's drawn, the four labels written.
+void KeyCursorMove(benchmark::State& State) {
+  const std::uint16_t keys[] = {VK_RIGHT, VK_LEFT};
+  int i = 0;
+  for (auto _ : State) {
+    vcltest::KeyDown(keys[i++ % 2]);
+    vcltest::PaintAll();
+  }
+}
+BENCHMARK(KeyCursorMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
