@@ -32,6 +32,15 @@ TFont MakeFont(const char* Name, int Height, TFontStyles Style, TColor Color, in
   return font;
 }
 
+// A cell that already shows the result is left alone: writing it again would change nothing but
+// repaint the same pixels, and most cells keep their result from one change to the next.
+void ShowSearchResult(TVyrChemElement* Cell, bool Found) {
+  const int state = Found ? ebsActive : ebsSimple;
+  if (Cell->ElementBoxState() == state && Cell->CanRepaint() == !Found) return;
+  Cell->SetElementBoxState(state);
+  Cell->SetCanRepaint(!Found);
+}
+
 TLabel* CreateLabel(TFormPTMend* Form, const char* Name, TRect Bounds, const TFont& Font) {
   auto* label = CreateComponent<TLabel>(Form);
   label->SetName(Name);
@@ -422,8 +431,7 @@ void TFormPTMend::EditElementChange(TObject*) {
     TVyrChemElement* cell = FindElementCell(n);
     if (!cell) continue;
     const bool found = !text.empty() && AnsiUpperCase(cell->GetElementNameRus()).starts_with(text);
-    cell->SetElementBoxState(found ? ebsActive : ebsSimple);
-    cell->SetCanRepaint(!found);
+    ShowSearchResult(cell, found);
     lit += found ? 1 : 0;
   }
   EditElement->SetAccessibleDescription(text.empty() ? "" : "Найдено: " + std::to_string(lit));
