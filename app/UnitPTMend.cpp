@@ -1,6 +1,9 @@
 #include "app/UnitPTMend.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "app/AppSettings.h"
 #include "app/UnitSTApxGls.h"
@@ -177,8 +180,12 @@ void TFormPTMend::CreateSearchAndButtons() {
   btLoadHTML->OnClick = [this](TObject* Sender) { btLoadHTMLClick(Sender); };
 }
 
+// The name is put together on the stack: the search asks for every cell at every change.
 TVyrChemElement* TFormPTMend::FindElementCell(int Number) const {
-  return dynamic_cast<TVyrChemElement*>(FindComponent(CellName + std::to_string(Number)));
+  char name[32];
+  const std::size_t prefix = CellName.copy(name, CellName.size());
+  const char* end = std::to_chars(name + prefix, std::end(name), Number).ptr;
+  return dynamic_cast<TVyrChemElement*>(FindComponent(std::string_view(name, end)));
 }
 
 // ---- creation and destruction -------------------------------------------------------------
@@ -430,7 +437,7 @@ void TFormPTMend::EditElementChange(TObject*) {
   for (int n = 1; n <= ElementCount; ++n) {
     TVyrChemElement* cell = FindElementCell(n);
     if (!cell) continue;
-    const bool found = !text.empty() && AnsiUpperCase(cell->GetElementNameRus()).starts_with(text);
+    const bool found = !text.empty() && AnsiStartsText(text, cell->GetElementNameRus());
     ShowSearchResult(cell, found);
     lit += found ? 1 : 0;
   }
