@@ -1,6 +1,9 @@
 #include "app/UnitPTMend.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "app/AppSettings.h"
 #include "app/UnitSTApxGls.h"
@@ -30,6 +33,15 @@ TFont MakeFont(const char* Name, int Height, TFontStyles Style, TColor Color, in
   font.SetColor(Color);
   font.SetCharset(Charset);
   return font;
+}
+
+// A cell that already shows the result is left alone: writing it again would change nothing but
+// repaint the same pixels, and most cells keep their result from one change to the next.
+void ShowSearchResult(TVyrChemElement* Cell, bool Found) {
+  const int state = Found ? ebsActive : ebsSimple;
+  if (Cell->ElementBoxState() == state && Cell->CanRepaint() == !Found) return;
+  Cell->SetElementBoxState(state);
+  Cell->SetCanRepaint(!Found);
 }
 
 TLabel* CreateLabel(TFormPTMend* Form, const char* Name, TRect Bounds, const TFont& Font) {
@@ -168,8 +180,12 @@ void TFormPTMend::CreateSearchAndButtons() {
   btLoadHTML->OnClick = [this](TObject* Sender) { btLoadHTMLClick(Sender); };
 }
 
+// The name is put together on the stack: the search asks for every cell at every change.
 TVyrChemElement* TFormPTMend::FindElementCell(int Number) const {
-  return dynamic_cast<TVyrChemElement*>(FindComponent(CellName + std::to_string(Number)));
+  char name[32];
+  const std::size_t prefix = CellName.copy(name, CellName.size());
+  const char* end = std::to_chars(name + prefix, std::end(name), Number).ptr;
+  return dynamic_cast<TVyrChemElement*>(FindComponent(std::string_view(name, end)));
 }
 
 // ---- creation and destruction -------------------------------------------------------------
@@ -421,9 +437,8 @@ void TFormPTMend::EditElementChange(TObject*) {
   for (int n = 1; n <= ElementCount; ++n) {
     TVyrChemElement* cell = FindElementCell(n);
     if (!cell) continue;
-    const bool found = !text.empty() && AnsiUpperCase(cell->GetElementNameRus()).starts_with(text);
-    cell->SetElementBoxState(found ? ebsActive : ebsSimple);
-    cell->SetCanRepaint(!found);
+    const bool found = !text.empty() && AnsiStartsText(text, cell->GetElementNameRus());
+    ShowSearchResult(cell, found);
     lit += found ? 1 : 0;
   }
   EditElement->SetAccessibleDescription(text.empty() ? "" : "Найдено: " + std::to_string(lit));

@@ -1,6 +1,6 @@
 // How long the main window takes where a user would feel it: one change of the search text,
-// which writes and repaints all 109 cells, a repaint of the whole window, and a move of the
-// keyboard cursor. Runs headless
+// which looks up all 109 cells by name and repaints those whose look changes, a repaint of the
+// whole window, and a move of the keyboard cursor. Runs headless
 // over the build's program folder.
 
 #include <benchmark/benchmark.h>
@@ -26,7 +26,8 @@ void SearchChange(benchmark::State& State) {
 }
 BENCHMARK(SearchChange)->Unit(benchmark::kMicrosecond);
 
-// The same without the paint cycle: finding the cells by name and writing their properties.
+// The same without the paint cycle: finding the cells by name, matching their names and
+// writing the cells whose result changes.
 void SearchChangeWithoutPaint(benchmark::State& State) {
   const char* texts[] = {"б", "к"};
   int i = 0;

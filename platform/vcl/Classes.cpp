@@ -1,7 +1,32 @@
 #include "platform/vcl/Classes.h"
 
 #include <algorithm>
-#include <cctype>
+
+namespace {
+
+// Only A..Z fold, as a byte-wise tolower folds under the UTF-8 or "C" character type the
+// program runs with; a rule of our own cannot change with the locale between the time a name
+// goes into the index and the time it is looked up.
+char FoldCase(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+}  // namespace
+
+std::size_t TComponent::NameHash::operator()(std::string_view Name) const {
+  std::size_t h = 14695981039346656037ull;  // FNV-1a
+  for (char c : Name) {
+    h ^= static_cast<unsigned char>(FoldCase(c));
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool TComponent::NameEqual::operator()(std::string_view A, std::string_view B) const {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
+           return FoldCase(a) == FoldCase(b);
+         });
+}
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
@@ -31,18 +56,16 @@ void TComponent::DestroyComponents() {
   }
 }
 
-TComponent* TComponent::FindComponent(const std::string& AName) const {
-  auto same = [&](const std::string& n) {
-    return n.size() == AName.size() &&
-           std::equal(n.begin(), n.end(), AName.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) ==
-                    std::tolower(static_cast<unsigned char>(b));
-           });
-  };
+TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (same(c->FName)) return c;
-  return nullptr;
+  const auto it = FNameIndex.find(AName);
+  return it == FNameIndex.end() ? nullptr : it->second.front();
+}
+
+void TComponent::SetName(const std::string& Value) {
+  if (FOwner) FOwner->UnindexName(this);
+  FName = Value;
+  if (FOwner) FOwner->IndexName(this);
 }
 
 void TComponent::SetDesigning(bool Value) {
@@ -54,13 +77,36 @@ void TComponent::SetDesigning(bool Value) {
 
 void TComponent::InsertComponent(TComponent* C) {
   C->FOwner = this;
+  C->FCreation = FNextCreation++;
   FComponents.push_back(C);
+  IndexName(C);
   // What a designer places is designed too, from its first constructor on.
   if (Designing()) C->SetDesigning(true);
 }
 
 void TComponent::RemoveComponent(TComponent* C) {
   auto it = std::find(FComponents.begin(), FComponents.end(), C);
-  if (it != FComponents.end()) FComponents.erase(it);
+  if (it != FComponents.end()) {
+    FComponents.erase(it);
+    UnindexName(C);
+  }
   C->FOwner = nullptr;
+}
+
+// An empty name is never looked up, so it is not indexed.
+void TComponent::IndexName(TComponent* C) {
+  if (C->FName.empty()) return;
+  std::vector<TComponent*>& same = FNameIndex[C->FName];
+  const auto later = std::upper_bound(
+      same.begin(), same.end(), C,
+      [](const TComponent* a, const TComponent* b) { return a->FCreation < b->FCreation; });
+  same.insert(later, C);
+}
+
+void TComponent::UnindexName(TComponent* C) {
+  if (C->FName.empty()) return;
+  const auto it = FNameIndex.find(std::string_view(C->FName));
+  if (it == FNameIndex.end()) return;
+  std::erase(it->second, C);
+  if (it->second.empty()) FNameIndex.erase(it);
 }

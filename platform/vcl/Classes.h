@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TObject {
@@ -58,7 +60,7 @@ class TComponent : public TObject {
 
   TComponent* Owner() const { return FOwner; }
   const std::string& Name() const { return FName; }
-  void SetName(const std::string& Value) { FName = Value; }
+  void SetName(const std::string& Value);
   std::intptr_t Tag() const { return FTag; }
   void SetTag(std::intptr_t Value) { FTag = Value; }
 
@@ -66,8 +68,10 @@ class TComponent : public TObject {
   TComponent* Components(int Index) const {
     return FComponents.at(static_cast<std::size_t>(Index));
   }
-  // The owned component of that name, compared without regard to case; nullptr if none.
-  TComponent* FindComponent(const std::string& AName) const;
+  // The owned component of that name, compared without regard to the case of Latin letters
+  // (other letters must match exactly); nullptr if none or if the name is empty. Of several
+  // of the same name, the one first created.
+  TComponent* FindComponent(std::string_view AName) const;
 
   TComponentState ComponentState() const { return FComponentState; }
   bool Designing() const { return (FComponentState & csDesigning) != 0; }
@@ -79,11 +83,28 @@ class TComponent : public TObject {
   void DestroyComponents();
 
  private:
+  // Names compared the way FindComponent compares them.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view Name) const;
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const;
+  };
+  // The owned components of each name, in the order they were created.
+  using TNameIndex = std::unordered_map<std::string, std::vector<TComponent*>, NameHash, NameEqual>;
+
   void InsertComponent(TComponent* C);
   void RemoveComponent(TComponent* C);
+  void IndexName(TComponent* C);
+  void UnindexName(TComponent* C);
 
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
+  TNameIndex FNameIndex;
+  std::uint64_t FNextCreation = 0;
+  std::uint64_t FCreation = 0;  // the owner's count when it adopted this component
   std::string FName;
   std::intptr_t FTag = 0;
   TComponentState FComponentState = 0;

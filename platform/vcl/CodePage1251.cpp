@@ -45,8 +45,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes decode as U+FFFD. Only
-// the shortest form of a scalar value counts: an overlong "\xC0\xAF" must not slip a '/'
+}  // namespace
+
+// Only the shortest form of a scalar value counts: an overlong "\xC0\xAF" must not slip a '/'
 // past a check made on the bytes, nor a surrogate reach the text.
 char32_t NextCodePoint(const std::string& s, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -77,8 +78,6 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
   i += static_cast<std::size_t>(extra) + 1;
   return cp;
 }
-
-}  // namespace
 
 std::string Cp1251ToUtf8(const std::string& bytes) {
   std::string out;

@@ -9,4 +9,7 @@ std::string Cp1251ToUtf8(const std::string& bytes);
 std::string Utf8ToCp1251(const std::string& text);
 
 std::u32string Utf8ToUtf32(const std::string& text);
+// Decodes the UTF-8 sequence at s[i] and moves i past it; a malformed byte decodes alone, as
+// U+FFFD. i must be less than s.size().
+char32_t NextCodePoint(const std::string& s, std::size_t& i);
 std::string Utf32ToUtf8(const std::u32string& text);

@@ -102,6 +102,15 @@ std::string AnsiUpperCase(const std::string& S) {
   return Utf32ToUtf8(text);
 }
 
+bool AnsiStartsText(const std::string& SubText, const std::string& Text) {
+  std::size_t i = 0, j = 0;
+  while (i < SubText.size()) {
+    if (j == Text.size()) return false;
+    if (AnsiUpper(NextCodePoint(SubText, i)) != AnsiUpper(NextCodePoint(Text, j))) return false;
+  }
+  return true;
+}
+
 std::string Trim(const std::string& S) {
   std::size_t begin = 0, end = S.size();
   auto blank = [](unsigned char c) { return c <= ' '; };

@@ -83,6 +83,8 @@ long long RoundHalfEven(double Value);
 // and the Cyrillic ones (а..я and ё become А..Я and Ё, and so on for ђ, ґ, є, і, ї, ў and the
 // rest); every other character stays as it is.
 std::string AnsiUpperCase(const std::string& S);
+// Whether Text begins with SubText, both upper-cased as AnsiUpperCase does; nothing is copied.
+bool AnsiStartsText(const std::string& SubText, const std::string& Text);
 // Removes spaces and control characters at both ends.
 std::string Trim(const std::string& S);
 // Replaces every occurrence of Pattern from left to right; inserted text is never scanned

@@ -76,4 +76,36 @@ TEST(AnsiUpperCase, RaisesEverySmallLetterOfTheCodePageAndNothingElse) {
   EXPECT_EQ(AnsiUpperCase(""), "");
 }
 
+// Each case against its expected answer and against the copies it saves making.
+TEST(AnsiStartsText, ComparesTheBeginningAsUpperCasedCopiesWould) {
+  const struct {
+    const char* SubText;
+    const char* Text;
+    bool Starts;
+  } cases[] = {
+      {"", "Бор", true},
+      {"", "", true},
+      {"б", "Бор", true},
+      {"БОР", "бор", true},
+      {"бОр", "Борий", true},
+      {"бор", "Бо", false},
+      {"ор", "Бор", false},
+      {"б", "", false},
+      {"ё", "Ёж", true},
+      {"е", "Ёж", false},
+      {"kal", "Kalium", true},
+      {"ї", "Їжак", true},
+      {"№", "№26", true},
+      {"\xD0", "\xD0\xB1", false},
+      {"\xEF\xBF\xBD", "\xD0 x", true},
+      {"\xD0\xB1", "\xD0", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnsiStartsText(c.SubText, c.Text), c.Starts) << c.SubText << " / " << c.Text;
+    EXPECT_EQ(AnsiStartsText(c.SubText, c.Text),
+              AnsiUpperCase(c.Text).starts_with(AnsiUpperCase(c.SubText)))
+        << c.SubText << " / " << c.Text;
+  }
+}
+
 }  // namespace
