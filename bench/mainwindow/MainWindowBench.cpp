@@ -1,7 +1,6 @@
 // How long the main window takes where a user would feel it: one change of the search text,
 // which looks up all 109 cells by name and repaints those whose look changes, a repaint of the
-// whole window, and a move of the keyboard cursor. Runs headless
-// over the build's program folder.
+// whole window, and a move of the keyboard cursor. Runs headless over the build's program folder.
 
 #include <benchmark/benchmark.h>
 
