@@ -60,6 +60,63 @@ TEST(Container, FamilyListsAreReadAsPagesWriteThem) {
   container.delete_font(b);
 }
 
+// A view keeps its fonts and the widths it measured from page to page: what a later page is
+// told of a font and its words is what a view seeing its first page is told.
+TEST(Container, FontsKeptFromEarlierPagesMeasureAsFreshOnes) {
+  struct Request {
+    const char* Face;
+    int Size, Weight;
+    litehtml::font_style Style;
+    unsigned Decoration;
+  };
+  const Request requests[] = {
+      {"\"Liberation Sans\", sans-serif", 14, 400, litehtml::fontStyleNormal, 0},
+      {"\"Liberation Sans\", sans-serif", 14, 700, litehtml::fontStyleNormal, 0},
+      {"\"Liberation Sans\", sans-serif", 14, 400, litehtml::fontStyleItalic, 0},
+      {"\"Liberation Sans\", sans-serif", 14, 400, litehtml::fontStyleNormal,
+       litehtml::font_decoration_underline},
+      {"\"Liberation Sans\", sans-serif", 24, 400, litehtml::fontStyleNormal, 0},
+      {"\"Liberation Mono\", monospace", 14, 400, litehtml::fontStyleNormal, 0},
+      {"serif", 14, 400, litehtml::fontStyleNormal, 0},
+  };
+  const char* words[] = {"Железо", "Fe", " ", "", "W", "элемент,", "7,874", "г/см"};
+  QtWebContainer kept;
+  // Two pages' worth: every font made, measured and let go, then asked for again.
+  for (int page = 0; page < 2; ++page) {
+    for (const Request& r : requests) {
+      SCOPED_TRACE(std::string(r.Face) + " " + std::to_string(r.Size) + " page " +
+                   std::to_string(page));
+      QtWebContainer fresh;
+      litehtml::font_metrics keptFm, freshFm;
+      const auto a = kept.create_font(r.Face, r.Size, r.Weight, r.Style, r.Decoration, &keptFm);
+      const auto b = fresh.create_font(r.Face, r.Size, r.Weight, r.Style, r.Decoration, &freshFm);
+      EXPECT_EQ(keptFm.ascent, freshFm.ascent);
+      EXPECT_EQ(keptFm.descent, freshFm.descent);
+      EXPECT_EQ(keptFm.height, freshFm.height);
+      EXPECT_EQ(keptFm.x_height, freshFm.x_height);
+      EXPECT_EQ(keptFm.draw_spaces, freshFm.draw_spaces);
+      for (const char* w : words) EXPECT_EQ(kept.text_width(w, a), fresh.text_width(w, b)) << w;
+      if (page == 1) kept.delete_font(a);
+      fresh.delete_font(b);
+    }
+  }
+}
+
+// A page of many different words does not make a view forget how wide the first ones were.
+TEST(Container, WidthsStayTrueBeyondWhatAFontRemembers) {
+  QtWebContainer kept, fresh;
+  const auto a = kept.create_font("sans-serif", 13, 400, litehtml::fontStyleNormal, 0, nullptr);
+  const auto b = fresh.create_font("sans-serif", 13, 400, litehtml::fontStyleNormal, 0, nullptr);
+  const int first = kept.text_width("Кислород", a);
+  for (int i = 0; i < 20000; ++i) kept.text_width(("слово" + std::to_string(i)).c_str(), a);
+  EXPECT_EQ(kept.text_width("Кислород", a), first);
+  EXPECT_EQ(first, fresh.text_width("Кислород", b));
+  EXPECT_EQ(kept.text_width("слово19999", a), fresh.text_width("слово19999", b));
+  EXPECT_EQ(kept.text_width("слово7", a), fresh.text_width("слово7", b));
+  kept.delete_font(a);
+  fresh.delete_font(b);
+}
+
 TEST(Container, AddressesResolveAsWritten) {
   struct Case {
     const char *Base, *Href, *Result;

@@ -37,60 +37,89 @@ QString Family(const QString& Name) {
 
 }  // namespace
 
+namespace {
+
+// Fonts no page holds any more that are kept for the next one; past this, they are let go.
+constexpr std::size_t MaxKeptFonts = 32;
+// Words measured in one font that are remembered; past this, the font starts afresh.
+constexpr std::size_t MaxKeptWidths = 8192;
+
+std::string FontKey(const char* FaceName, int Size, int Weight, litehtml::font_style Italic,
+                    unsigned Decoration) {
+  return std::string(FaceName ? FaceName : "") + '\0' + std::to_string(Size) + ',' +
+         std::to_string(Weight) + ',' + std::to_string(static_cast<int>(Italic)) + ',' +
+         std::to_string(Decoration);
+}
+
+}  // namespace
+
 litehtml::uint_ptr QtWebContainer::create_font(const litehtml::tchar_t* faceName, int size,
                                                int weight, litehtml::font_style italic,
                                                unsigned int decoration,
                                                litehtml::font_metrics* fm) {
-  // The engine passes the whole family list as the page wrote it.
-  QStringList families;
-  for (const QString& part : QString::fromUtf8(faceName ? faceName : "").split(',')) {
-    const QString name = Unquoted(part);
-    if (!name.isEmpty()) families << Family(name);
-  }
-  families << "Liberation Serif"
-           << "DejaVu Sans";
-  QFont font;
-  font.setFamilies(families);
-  font.setPixelSize(std::max(1, size));
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
-  font.setItalic(italic == litehtml::fontStyleItalic);
-  font.setUnderline(decoration & litehtml::font_decoration_underline);
-  font.setStrikeOut(decoration & litehtml::font_decoration_linethrough);
-  font.setOverline(decoration & litehtml::font_decoration_overline);
-  font.setKerning(true);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  auto f =
-      std::make_unique<Font>(Font{font, QFontMetrics(font), QFontMetricsF(font), 0.0, decoration});
-  f->Space = f->MetricsF.horizontalAdvance(QLatin1Char(' '));
-  if (fm) {
+  std::unique_ptr<Font>& slot = FFonts[FontKey(faceName, size, weight, italic, decoration)];
+  if (!slot) {
+    // The engine passes the whole family list as the page wrote it.
+    QStringList families;
+    for (const QString& part : QString::fromUtf8(faceName ? faceName : "").split(',')) {
+      const QString name = Unquoted(part);
+      if (!name.isEmpty()) families << Family(name);
+    }
+    families << "Liberation Serif"
+             << "DejaVu Sans";
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, size));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    font.setItalic(italic == litehtml::fontStyleItalic);
+    font.setUnderline(decoration & litehtml::font_decoration_underline);
+    font.setStrikeOut(decoration & litehtml::font_decoration_linethrough);
+    font.setOverline(decoration & litehtml::font_decoration_overline);
+    font.setKerning(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    slot = std::make_unique<Font>(font);
+    slot->Space = slot->MetricsF.horizontalAdvance(QLatin1Char(' '));
     // A browser's normal line height holds the font's line gap as well.
-    fm->ascent = f->Metrics.ascent();
-    fm->descent = f->Metrics.descent();
-    fm->height = f->Metrics.ascent() + f->Metrics.descent() + f->Metrics.leading();
-    fm->x_height = f->Metrics.xHeight();
-    fm->draw_spaces = (decoration != 0);
+    slot->Engine.ascent = slot->Metrics.ascent();
+    slot->Engine.descent = slot->Metrics.descent();
+    slot->Engine.height =
+        slot->Metrics.ascent() + slot->Metrics.descent() + slot->Metrics.leading();
+    slot->Engine.x_height = slot->Metrics.xHeight();
+    slot->Engine.draw_spaces = (decoration != 0);
   }
-  FFonts.push_back(std::move(f));
-  return reinterpret_cast<litehtml::uint_ptr>(FFonts.back().get());
+  ++slot->Users;
+  if (fm) *fm = slot->Engine;
+  return reinterpret_cast<litehtml::uint_ptr>(slot.get());
 }
 
 void QtWebContainer::delete_font(litehtml::uint_ptr hFont) {
   auto* f = reinterpret_cast<Font*>(hFont);
-  std::erase_if(FFonts, [f](const std::unique_ptr<Font>& p) { return p.get() == f; });
+  auto it = std::find_if(FFonts.begin(), FFonts.end(),
+                         [f](const auto& entry) { return entry.second.get() == f; });
+  if (it == FFonts.end() || --it->second->Users > 0) return;
+  if (FFonts.size() > MaxKeptFonts) FFonts.erase(it);
+}
+
+int QtWebContainer::MeasureText(const Font& F, const char* Text) {
+  // Widths are whole pixels here and fractional in a browser. A space rounds the same way
+  // every time, and a line holds many: each word takes on the rounding error of the space
+  // after it, so that a word and its space together come out as the browser's, give or take
+  // half a pixel, and a line does not drift a pixel wider with every space.
+  const QString s = QString::fromUtf8(Text);
+  if (s == QStringLiteral(" ")) return F.Metrics.horizontalAdvance(s);
+  return static_cast<int>(std::lround(F.MetricsF.horizontalAdvance(s) + F.Space)) -
+         static_cast<int>(std::lround(F.Space));
 }
 
 int QtWebContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
   auto* f = reinterpret_cast<Font*>(hFont);
   if (!f || !text) return 0;
-  // Widths are whole pixels here and fractional in a browser. A space rounds the same way
-  // every time, and a line holds many: each word takes on the rounding error of the space
-  // after it, so that a word and its space together come out as the browser's, give or take
-  // half a pixel, and a line does not drift a pixel wider with every space.
-  const QString s = QString::fromUtf8(text);
-  if (s == QStringLiteral(" ")) return f->Metrics.horizontalAdvance(s);
-  const double space = f->Space;
-  return static_cast<int>(std::lround(f->MetricsF.horizontalAdvance(s) + space)) -
-         static_cast<int>(std::lround(space));
+  if (auto known = f->Widths.find(std::string_view(text)); known != f->Widths.end())
+    return known->second;
+  if (f->Widths.size() >= MaxKeptWidths) f->Widths.clear();
+  const int width = MeasureText(*f, text);
+  f->Widths.emplace(text, width);
+  return width;
 }
 
 void QtWebContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
