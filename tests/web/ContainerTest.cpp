@@ -79,7 +79,10 @@ TEST(Container, FontsKeptFromEarlierPagesMeasureAsFreshOnes) {
       {"\"Liberation Mono\", monospace", 14, 400, litehtml::fontStyleNormal, 0},
       {"serif", 14, 400, litehtml::fontStyleNormal, 0},
   };
-  const char* words[] = {"Железо", "Fe", " ", "", "W", "элемент,", "7,874", "г/см"};
+  const char* words[] = {
+      "Железо", "Fe",   " ",
+      "",       "W",    "элемент,",
+      "7,874",  "г/см", "Электроотрицательность_по_Полингу_и_по_Оллреду_—_Рохову,_вместе"};
   QtWebContainer kept;
   // Two pages' worth: every font made, measured and let go, then asked for again.
   for (int page = 0; page < 2; ++page) {

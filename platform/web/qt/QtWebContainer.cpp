@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/vcl/FontNames.h"
 #include "platform/web/PageGuard.h"
@@ -41,8 +42,10 @@ namespace {
 
 // Fonts no page holds any more that are kept for the next one; past this, they are let go.
 constexpr std::size_t MaxKeptFonts = 32;
-// Words measured in one font that are remembered; past this, the font starts afresh.
-constexpr std::size_t MaxKeptWidths = 8192;
+// Words measured that are remembered, in all fonts together; past this, they start afresh.
+// Longer texts seldom come again and are measured each time.
+constexpr std::size_t MaxKeptWidths = 16384;
+constexpr std::size_t MaxKeptWordBytes = 64;
 
 std::string FontKey(const char* FaceName, int Size, int Weight, litehtml::font_style Italic,
                     unsigned Decoration) {
@@ -97,7 +100,9 @@ void QtWebContainer::delete_font(litehtml::uint_ptr hFont) {
   auto it = std::find_if(FFonts.begin(), FFonts.end(),
                          [f](const auto& entry) { return entry.second.get() == f; });
   if (it == FFonts.end() || --it->second->Users > 0) return;
-  if (FFonts.size() > MaxKeptFonts) FFonts.erase(it);
+  if (FFonts.size() <= MaxKeptFonts) return;
+  FKeptWidths -= it->second->Widths.size();
+  FFonts.erase(it);
 }
 
 int QtWebContainer::MeasureText(const Font& F, const char* Text) {
@@ -116,9 +121,14 @@ int QtWebContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr
   if (!f || !text) return 0;
   if (auto known = f->Widths.find(std::string_view(text)); known != f->Widths.end())
     return known->second;
-  if (f->Widths.size() >= MaxKeptWidths) f->Widths.clear();
   const int width = MeasureText(*f, text);
+  if (std::strlen(text) > MaxKeptWordBytes) return width;
+  if (FKeptWidths >= MaxKeptWidths) {
+    for (auto& [key, font] : FFonts) font->Widths.clear();
+    FKeptWidths = 0;
+  }
   f->Widths.emplace(text, width);
+  ++FKeptWidths;
   return width;
 }
 

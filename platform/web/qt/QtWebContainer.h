@@ -74,6 +74,7 @@ class QtWebContainer : public WebContainer {
   void DrawPictureAtRatio(QPainter& P, const QRect& Box, const Picture& Pic, double Ratio);
 
   std::map<std::string, std::unique_ptr<Font>> FFonts;  // by what the engine asked for
+  std::size_t FKeptWidths = 0;                          // in all of them
   std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
   std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
   // By the variant's path: the one decoded, or null when it is missing or does not fit.
