@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 
@@ -118,6 +120,57 @@ TEST(Container, WidthsStayTrueBeyondWhatAFontRemembers) {
   EXPECT_EQ(kept.text_width("слово7", a), fresh.text_width("слово7", b));
   kept.delete_font(a);
   fresh.delete_font(b);
+}
+
+// A word is drawn, the first time and each time again, as Qt draws the text itself: on an
+// image at whole and at fractional ratios, underlined too.
+TEST(Container, WordsAreDrawnAsQtDrawsThemAgainAndAgain) {
+  const char* words[] = {"Железо", "Fe", "—", "7,874", "г/см", "Железо", "Fe"};
+  for (double ratio : {1.0, 1.5, 2.0, 3.0}) {
+    for (unsigned decoration : {0u, unsigned{litehtml::font_decoration_underline}}) {
+      SCOPED_TRACE("ratio " + std::to_string(ratio) + " decoration " + std::to_string(decoration));
+      QtWebContainer container;
+      litehtml::font_metrics fm;
+      const auto font = container.create_font("\"Liberation Sans\"", 15, 400,
+                                              litehtml::fontStyleNormal, decoration, &fm);
+      QFont q;
+      q.setFamilies({"Liberation Sans", "Liberation Serif", "DejaVu Sans"});
+      q.setPixelSize(15);
+      q.setKerning(true);
+      q.setHintingPreference(QFont::PreferNoHinting);
+      q.setUnderline(decoration != 0);
+      auto canvas = [ratio] {
+        QImage image(static_cast<int>(400 * ratio), static_cast<int>(60 * ratio),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        return image;
+      };
+      QImage engine = canvas(), qt = canvas();
+      {
+        QPainter p(&engine), r(&qt);
+        r.setFont(q);
+        r.setPen(QColor(10, 20, 30));
+        int x = 3;
+        // Twice over: the second row draws every word again.
+        for (int row = 0; row < 2; ++row, x = 5) {
+          for (const char* w : words) {
+            const litehtml::position pos(x, 4 + row * 25, 60, fm.height);
+            container.draw_text(PainterHandle(&p), w, font, litehtml::web_color(10, 20, 30), pos);
+            r.drawText(QPoint(pos.x, pos.bottom() - QFontMetrics(q).descent()),
+                       QString::fromUtf8(w));
+            x += container.text_width(w, font) + 3;
+          }
+        }
+      }
+      EXPECT_NE(engine, canvas()) << "nothing was drawn";
+      int differing = 0;
+      for (int y = 0; y < engine.height(); ++y)
+        for (int x = 0; x < engine.width(); ++x) differing += engine.pixel(x, y) != qt.pixel(x, y);
+      EXPECT_EQ(differing, 0);
+      container.delete_font(font);
+    }
+  }
 }
 
 TEST(Container, AddressesResolveAsWritten) {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -46,6 +47,8 @@ constexpr std::size_t MaxKeptFonts = 32;
 // Longer texts seldom come again and are measured each time.
 constexpr std::size_t MaxKeptWidths = 16384;
 constexpr std::size_t MaxKeptWordBytes = 64;
+// Words laid out for drawing that are remembered, in all fonts together.
+constexpr std::size_t MaxKeptDrawn = 4096;
 
 std::string FontKey(const char* FaceName, int Size, int Weight, litehtml::font_style Italic,
                     unsigned Decoration) {
@@ -102,6 +105,7 @@ void QtWebContainer::delete_font(litehtml::uint_ptr hFont) {
   if (it == FFonts.end() || --it->second->Users > 0) return;
   if (FFonts.size() <= MaxKeptFonts) return;
   FKeptWidths -= it->second->Widths.size();
+  FKeptDrawn -= it->second->Drawn.size();
   FFonts.erase(it);
 }
 
@@ -141,7 +145,38 @@ void QtWebContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* 
   p->setFont(f->QtFont);
   p->setPen(ToQColor(color));
   // The engine aligns boxes on the baseline a descent above the box's foot.
-  p->drawText(QPoint(pos.x, pos.bottom() - f->Metrics.descent()), QString::fromUtf8(text));
+  const int baseline = pos.bottom() - f->Metrics.descent();
+  if (const QStaticText* kept = KeptText(*p, *f, text)) {
+    p->drawStaticText(QPointF(pos.x, baseline - f->MetricsF.ascent()), *kept);
+    return;
+  }
+  p->drawText(QPoint(pos.x, baseline), QString::fromUtf8(text));
+}
+
+// Laying a word out is most of drawing it, and a page drawn again (scrolled, repainted)
+// draws the same words. Kept, a word is laid out once; that sets its pixels exactly as a
+// fresh layout only on whole device pixels (ratio 1, 2) of Qt's own rasterizer and without
+// lines through or under the text, so a printer, a fractional ratio, a link or a long text
+// takes the plain way.
+const QStaticText* QtWebContainer::KeptText(const QPainter& P, Font& F, const char* Text) {
+  const QTransform& t = P.deviceTransform();
+  const bool whole = t.type() <= QTransform::TxScale && t.m11() == t.m22() &&
+                     t.m11() == std::round(t.m11()) && t.dx() == std::round(t.dx()) &&
+                     t.dy() == std::round(t.dy());
+  const bool plain = !F.QtFont.underline() && !F.QtFont.strikeOut() && !F.QtFont.overline();
+  if (!whole || !plain || !P.paintEngine() || P.paintEngine()->type() != QPaintEngine::Raster)
+    return nullptr;
+  if (auto known = F.Drawn.find(std::string_view(Text)); known != F.Drawn.end())
+    return &known->second;
+  if (std::strlen(Text) > MaxKeptWordBytes) return nullptr;
+  if (FKeptDrawn >= MaxKeptDrawn) {
+    for (auto& [key, font] : FFonts) font->Drawn.clear();
+    FKeptDrawn = 0;
+  }
+  QStaticText laid(QString::fromUtf8(Text));
+  laid.setTextFormat(Qt::PlainText);
+  ++FKeptDrawn;
+  return &F.Drawn.emplace(Text, std::move(laid)).first->second;
 }
 
 void QtWebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {

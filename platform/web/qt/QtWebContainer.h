@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QStaticText>
 
 #include <functional>
 #include <map>
@@ -57,8 +58,10 @@ class QtWebContainer : public WebContainer {
     litehtml::font_metrics Engine;
     int Users = 0;  // the pages holding it
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> Widths;
+    std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> Drawn;
   };
   static int MeasureText(const Font& F, const char* Text);
+  const QStaticText* KeptText(const QPainter& P, Font& F, const char* Text);
   struct Picture {
     std::string Path;               // the file the page's name leads to
     const QImage* Image = nullptr;  // null, or a null image, when there is nothing to draw
@@ -75,6 +78,7 @@ class QtWebContainer : public WebContainer {
 
   std::map<std::string, std::unique_ptr<Font>> FFonts;  // by what the engine asked for
   std::size_t FKeptWidths = 0;                          // in all of them
+  std::size_t FKeptDrawn = 0;
   std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
   std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
   // By the variant's path: the one decoded, or null when it is missing or does not fit.
