@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +60,117 @@ TEST(Container, FamilyListsAreReadAsPagesWriteThem) {
   EXPECT_NE(container.text_width("Кислородом", a), container.text_width("Кислородом", b));
   container.delete_font(a);
   container.delete_font(b);
+}
+
+// A view keeps its fonts and the widths it measured from page to page: what a later page is
+// told of a font and its words is what a view seeing its first page is told.
+TEST(Container, FontsKeptFromEarlierPagesMeasureAsFreshOnes) {
+  struct Request {
+    const char* Face;
+    int Size, Weight;
+    litehtml::font_style Style;
+    unsigned Decoration;
+  };
+  const Request requests[] = {
+      {"\"Liberation Sans\", sans-serif", 14, 400, litehtml::fontStyleNormal, 0},
+      {"\"Liberation Sans\", sans-serif", 14, 700, litehtml::fontStyleNormal, 0},
+      {"\"Liberation Sans\", sans-serif", 14, 400, litehtml::fontStyleItalic, 0},
+      {"\"Liberation Sans\", sans-serif", 14, 400, litehtml::fontStyleNormal,
+       litehtml::font_decoration_underline},
+      {"\"Liberation Sans\", sans-serif", 24, 400, litehtml::fontStyleNormal, 0},
+      {"\"Liberation Mono\", monospace", 14, 400, litehtml::fontStyleNormal, 0},
+      {"serif", 14, 400, litehtml::fontStyleNormal, 0},
+  };
+  const char* words[] = {
+      "Железо", "Fe",   " ",
+      "",       "W",    "элемент,",
+      "7,874",  "г/см", "Электроотрицательность_по_Полингу_и_по_Оллреду_—_Рохову,_вместе"};
+  QtWebContainer kept;
+  // Two pages' worth: every font made, measured and let go, then asked for again.
+  for (int page = 0; page < 2; ++page) {
+    for (const Request& r : requests) {
+      SCOPED_TRACE(std::string(r.Face) + " " + std::to_string(r.Size) + " page " +
+                   std::to_string(page));
+      QtWebContainer fresh;
+      litehtml::font_metrics keptFm, freshFm;
+      const auto a = kept.create_font(r.Face, r.Size, r.Weight, r.Style, r.Decoration, &keptFm);
+      const auto b = fresh.create_font(r.Face, r.Size, r.Weight, r.Style, r.Decoration, &freshFm);
+      EXPECT_EQ(keptFm.ascent, freshFm.ascent);
+      EXPECT_EQ(keptFm.descent, freshFm.descent);
+      EXPECT_EQ(keptFm.height, freshFm.height);
+      EXPECT_EQ(keptFm.x_height, freshFm.x_height);
+      EXPECT_EQ(keptFm.draw_spaces, freshFm.draw_spaces);
+      for (const char* w : words) EXPECT_EQ(kept.text_width(w, a), fresh.text_width(w, b)) << w;
+      if (page == 1) kept.delete_font(a);
+      fresh.delete_font(b);
+    }
+  }
+}
+
+// A page of many different words does not make a view forget how wide the first ones were.
+TEST(Container, WidthsStayTrueBeyondWhatAFontRemembers) {
+  QtWebContainer kept, fresh;
+  const auto a = kept.create_font("sans-serif", 13, 400, litehtml::fontStyleNormal, 0, nullptr);
+  const auto b = fresh.create_font("sans-serif", 13, 400, litehtml::fontStyleNormal, 0, nullptr);
+  const int first = kept.text_width("Кислород", a);
+  for (int i = 0; i < 20000; ++i) kept.text_width(("слово" + std::to_string(i)).c_str(), a);
+  EXPECT_EQ(kept.text_width("Кислород", a), first);
+  EXPECT_EQ(first, fresh.text_width("Кислород", b));
+  EXPECT_EQ(kept.text_width("слово19999", a), fresh.text_width("слово19999", b));
+  EXPECT_EQ(kept.text_width("слово7", a), fresh.text_width("слово7", b));
+  kept.delete_font(a);
+  fresh.delete_font(b);
+}
+
+// A word is drawn, the first time and each time again, as Qt draws the text itself: on an
+// image at whole and at fractional ratios, underlined too.
+TEST(Container, WordsAreDrawnAsQtDrawsThemAgainAndAgain) {
+  const char* words[] = {"Железо", "Fe", "—", "7,874", "г/см", "Железо", "Fe"};
+  for (double ratio : {1.0, 1.5, 2.0, 3.0}) {
+    for (unsigned decoration : {0u, unsigned{litehtml::font_decoration_underline}}) {
+      SCOPED_TRACE("ratio " + std::to_string(ratio) + " decoration " + std::to_string(decoration));
+      QtWebContainer container;
+      litehtml::font_metrics fm;
+      const auto font = container.create_font("\"Liberation Sans\"", 15, 400,
+                                              litehtml::fontStyleNormal, decoration, &fm);
+      QFont q;
+      q.setFamilies({"Liberation Sans", "Liberation Serif", "DejaVu Sans"});
+      q.setPixelSize(15);
+      q.setKerning(true);
+      q.setHintingPreference(QFont::PreferNoHinting);
+      q.setUnderline(decoration != 0);
+      auto canvas = [ratio] {
+        QImage image(static_cast<int>(400 * ratio), static_cast<int>(60 * ratio),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        return image;
+      };
+      QImage engine = canvas(), qt = canvas();
+      {
+        QPainter p(&engine), r(&qt);
+        r.setFont(q);
+        r.setPen(QColor(10, 20, 30));
+        int x = 3;
+        // Twice over: the second row draws every word again.
+        for (int row = 0; row < 2; ++row, x = 5) {
+          for (const char* w : words) {
+            const litehtml::position pos(x, 4 + row * 25, 60, fm.height);
+            container.draw_text(PainterHandle(&p), w, font, litehtml::web_color(10, 20, 30), pos);
+            r.drawText(QPoint(pos.x, pos.bottom() - QFontMetrics(q).descent()),
+                       QString::fromUtf8(w));
+            x += container.text_width(w, font) + 3;
+          }
+        }
+      }
+      EXPECT_NE(engine, canvas()) << "nothing was drawn";
+      int differing = 0;
+      for (int y = 0; y < engine.height(); ++y)
+        for (int x = 0; x < engine.width(); ++x) differing += engine.pixel(x, y) != qt.pixel(x, y);
+      EXPECT_EQ(differing, 0);
+      container.delete_font(font);
+    }
+  }
 }
 
 TEST(Container, AddressesResolveAsWritten) {

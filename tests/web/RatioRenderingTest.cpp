@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -65,10 +66,11 @@ std::string Hex(TColor C) {
 
 // Hydrogen's article as the article window writes it: the image marker set to the program
 // folder's pictures, which the build drew at 1x and at 2x.
-std::string HydrogenArticle() {
+std::string HydrogenArticle(int Number = 1) {
   const std::string appDir = PELORIN_APPDIR "/";
-  return ReplaceAll(DecodePage(testsupport::ReadFile(appDir + "Articles/1.html")),
-                    ImageFolderMarker, appDir + "elem/");
+  return ReplaceAll(
+      DecodePage(testsupport::ReadFile(appDir + "Articles/" + std::to_string(Number) + ".html")),
+      ImageFolderMarker, appDir + "elem/");
 }
 
 TEST_F(AtRatio, ArticleIsDrawnAsAWholePageRenderingAtTheSameRatio) {
@@ -103,6 +105,44 @@ TEST_F(AtRatio, ArticleIsDrawnAsAWholePageRenderingAtTheSameRatio) {
                 " instead of " + Hex(want);
     }
   EXPECT_EQ(differing, 0) << first;
+}
+
+// A view keeps the fonts, the widths and the laid-out words of the pages it showed: an
+// article it shows again after another, and scrolls, is drawn as a fresh view draws it.
+TEST_F(AtRatio, AnArticleShownAgainIsDrawnAsAFreshViewDrawsIt) {
+  const std::string url = FileURLOfPath(PageFolder() + "статья.html");
+  auto pixels = [&] {
+    std::vector<TColor> all;
+    for (int y = 0; y < Device(440); ++y)
+      for (int x = 0; x < Device(633); ++x) all.push_back(ViewDevicePixel(x, y));
+    return all;
+  };
+  auto shown = [&](TWebBrowser* View, int Top) {
+    View->Engine().SetScrollTop(Top);
+    vcltest::PaintAll();
+    return pixels();
+  };
+  TWebBrowser* fresh = NewBrowser();
+  fresh->Engine().ShowHTML(HydrogenArticle(), url);
+  const std::vector<TColor> top = shown(fresh, 0), below = shown(fresh, 150);
+  fresh->Free();
+
+  TWebBrowser* view = NewBrowser();
+  for (int number : {8, 1, 26}) {
+    view->Engine().ShowHTML(HydrogenArticle(number), url);
+    shown(view, 0);
+    shown(view, 150);
+  }
+  view->Engine().ShowHTML(HydrogenArticle(), url);
+  const std::vector<TColor> againTop = shown(view, 0), againBelow = shown(view, 150);
+  EXPECT_GT(std::count(top.begin(), top.end(), kWhite), 0);
+  EXPECT_NE(top, below) << "the page is to have scrolled";
+  EXPECT_EQ(std::mismatch(top.begin(), top.end(), againTop.begin()).first - top.begin(),
+            static_cast<long>(top.size()))
+      << "the first pixel that differs, at the top";
+  EXPECT_EQ(std::mismatch(below.begin(), below.end(), againBelow.begin()).first - below.begin(),
+            static_cast<long>(below.size()))
+      << "the first pixel that differs, scrolled";
 }
 
 // The nearest-pixel enlargement of the logical pixels at a device pixel of the view.

@@ -2,12 +2,14 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/vcl/FontNames.h"
 #include "platform/web/PageGuard.h"
@@ -37,60 +39,101 @@ QString Family(const QString& Name) {
 
 }  // namespace
 
+namespace {
+
+// Fonts no page holds any more that are kept for the next one; past this, they are let go.
+constexpr std::size_t MaxKeptFonts = 32;
+// Words measured that are remembered, in all fonts together; past this, they start afresh.
+// Longer texts seldom come again and are measured each time.
+constexpr std::size_t MaxKeptWidths = 16384;
+constexpr std::size_t MaxKeptWordBytes = 64;
+// Words laid out for drawing that are remembered, in all fonts together.
+constexpr std::size_t MaxKeptDrawn = 4096;
+
+std::string FontKey(const char* FaceName, int Size, int Weight, litehtml::font_style Italic,
+                    unsigned Decoration) {
+  return std::string(FaceName ? FaceName : "") + '\0' + std::to_string(Size) + ',' +
+         std::to_string(Weight) + ',' + std::to_string(static_cast<int>(Italic)) + ',' +
+         std::to_string(Decoration);
+}
+
+}  // namespace
+
 litehtml::uint_ptr QtWebContainer::create_font(const litehtml::tchar_t* faceName, int size,
                                                int weight, litehtml::font_style italic,
                                                unsigned int decoration,
                                                litehtml::font_metrics* fm) {
-  // The engine passes the whole family list as the page wrote it.
-  QStringList families;
-  for (const QString& part : QString::fromUtf8(faceName ? faceName : "").split(',')) {
-    const QString name = Unquoted(part);
-    if (!name.isEmpty()) families << Family(name);
-  }
-  families << "Liberation Serif"
-           << "DejaVu Sans";
-  QFont font;
-  font.setFamilies(families);
-  font.setPixelSize(std::max(1, size));
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
-  font.setItalic(italic == litehtml::fontStyleItalic);
-  font.setUnderline(decoration & litehtml::font_decoration_underline);
-  font.setStrikeOut(decoration & litehtml::font_decoration_linethrough);
-  font.setOverline(decoration & litehtml::font_decoration_overline);
-  font.setKerning(true);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  auto f =
-      std::make_unique<Font>(Font{font, QFontMetrics(font), QFontMetricsF(font), 0.0, decoration});
-  f->Space = f->MetricsF.horizontalAdvance(QLatin1Char(' '));
-  if (fm) {
+  std::unique_ptr<Font>& slot = FFonts[FontKey(faceName, size, weight, italic, decoration)];
+  if (!slot) {
+    // The engine passes the whole family list as the page wrote it.
+    QStringList families;
+    for (const QString& part : QString::fromUtf8(faceName ? faceName : "").split(',')) {
+      const QString name = Unquoted(part);
+      if (!name.isEmpty()) families << Family(name);
+    }
+    families << "Liberation Serif"
+             << "DejaVu Sans";
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, size));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    font.setItalic(italic == litehtml::fontStyleItalic);
+    font.setUnderline(decoration & litehtml::font_decoration_underline);
+    font.setStrikeOut(decoration & litehtml::font_decoration_linethrough);
+    font.setOverline(decoration & litehtml::font_decoration_overline);
+    font.setKerning(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    slot = std::make_unique<Font>(font);
+    slot->Space = slot->MetricsF.horizontalAdvance(QLatin1Char(' '));
     // A browser's normal line height holds the font's line gap as well.
-    fm->ascent = f->Metrics.ascent();
-    fm->descent = f->Metrics.descent();
-    fm->height = f->Metrics.ascent() + f->Metrics.descent() + f->Metrics.leading();
-    fm->x_height = f->Metrics.xHeight();
-    fm->draw_spaces = (decoration != 0);
+    slot->Engine.ascent = slot->Metrics.ascent();
+    slot->Engine.descent = slot->Metrics.descent();
+    slot->Engine.height =
+        slot->Metrics.ascent() + slot->Metrics.descent() + slot->Metrics.leading();
+    slot->Engine.x_height = slot->Metrics.xHeight();
+    slot->Engine.draw_spaces = (decoration != 0);
   }
-  FFonts.push_back(std::move(f));
-  return reinterpret_cast<litehtml::uint_ptr>(FFonts.back().get());
+  ++slot->Users;
+  if (fm) *fm = slot->Engine;
+  return reinterpret_cast<litehtml::uint_ptr>(slot.get());
 }
 
 void QtWebContainer::delete_font(litehtml::uint_ptr hFont) {
   auto* f = reinterpret_cast<Font*>(hFont);
-  std::erase_if(FFonts, [f](const std::unique_ptr<Font>& p) { return p.get() == f; });
+  auto it = std::find_if(FFonts.begin(), FFonts.end(),
+                         [f](const auto& entry) { return entry.second.get() == f; });
+  if (it == FFonts.end() || --it->second->Users > 0) return;
+  if (FFonts.size() <= MaxKeptFonts) return;
+  FKeptWidths -= it->second->Widths.size();
+  FKeptDrawn -= it->second->Drawn.size();
+  FFonts.erase(it);
+}
+
+int QtWebContainer::MeasureText(const Font& F, const char* Text) {
+  // Widths are whole pixels here and fractional in a browser. A space rounds the same way
+  // every time, and a line holds many: each word takes on the rounding error of the space
+  // after it, so that a word and its space together come out as the browser's, give or take
+  // half a pixel, and a line does not drift a pixel wider with every space.
+  const QString s = QString::fromUtf8(Text);
+  if (s == QStringLiteral(" ")) return F.Metrics.horizontalAdvance(s);
+  return static_cast<int>(std::lround(F.MetricsF.horizontalAdvance(s) + F.Space)) -
+         static_cast<int>(std::lround(F.Space));
 }
 
 int QtWebContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
   auto* f = reinterpret_cast<Font*>(hFont);
   if (!f || !text) return 0;
-  // Widths are whole pixels here and fractional in a browser. A space rounds the same way
-  // every time, and a line holds many: each word takes on the rounding error of the space
-  // after it, so that a word and its space together come out as the browser's, give or take
-  // half a pixel, and a line does not drift a pixel wider with every space.
-  const QString s = QString::fromUtf8(text);
-  if (s == QStringLiteral(" ")) return f->Metrics.horizontalAdvance(s);
-  const double space = f->Space;
-  return static_cast<int>(std::lround(f->MetricsF.horizontalAdvance(s) + space)) -
-         static_cast<int>(std::lround(space));
+  if (auto known = f->Widths.find(std::string_view(text)); known != f->Widths.end())
+    return known->second;
+  const int width = MeasureText(*f, text);
+  if (std::strlen(text) > MaxKeptWordBytes) return width;
+  if (FKeptWidths >= MaxKeptWidths) {
+    for (auto& [key, font] : FFonts) font->Widths.clear();
+    FKeptWidths = 0;
+  }
+  f->Widths.emplace(text, width);
+  ++FKeptWidths;
+  return width;
 }
 
 void QtWebContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
@@ -102,7 +145,38 @@ void QtWebContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* 
   p->setFont(f->QtFont);
   p->setPen(ToQColor(color));
   // The engine aligns boxes on the baseline a descent above the box's foot.
-  p->drawText(QPoint(pos.x, pos.bottom() - f->Metrics.descent()), QString::fromUtf8(text));
+  const int baseline = pos.bottom() - f->Metrics.descent();
+  if (const QStaticText* kept = KeptText(*p, *f, text)) {
+    p->drawStaticText(QPointF(pos.x, baseline - f->MetricsF.ascent()), *kept);
+    return;
+  }
+  p->drawText(QPoint(pos.x, baseline), QString::fromUtf8(text));
+}
+
+// Laying a word out is most of drawing it, and a page drawn again (scrolled, repainted)
+// draws the same words. Kept, a word is laid out once; that sets its pixels exactly as a
+// fresh layout only on whole device pixels (ratio 1, 2) of Qt's own rasterizer and without
+// lines through or under the text, so a printer, a fractional ratio, a link or a long text
+// takes the plain way.
+const QStaticText* QtWebContainer::KeptText(const QPainter& P, Font& F, const char* Text) {
+  const QTransform& t = P.deviceTransform();
+  const bool whole = t.type() <= QTransform::TxScale && t.m11() == t.m22() &&
+                     t.m11() == std::round(t.m11()) && t.dx() == std::round(t.dx()) &&
+                     t.dy() == std::round(t.dy());
+  const bool plain = !F.QtFont.underline() && !F.QtFont.strikeOut() && !F.QtFont.overline();
+  if (!whole || !plain || !P.paintEngine() || P.paintEngine()->type() != QPaintEngine::Raster)
+    return nullptr;
+  if (auto known = F.Drawn.find(std::string_view(Text)); known != F.Drawn.end())
+    return &known->second;
+  if (std::strlen(Text) > MaxKeptWordBytes) return nullptr;
+  if (FKeptDrawn >= MaxKeptDrawn) {
+    for (auto& [key, font] : FFonts) font->Drawn.clear();
+    FKeptDrawn = 0;
+  }
+  QStaticText laid(QString::fromUtf8(Text));
+  laid.setTextFormat(Qt::PlainText);
+  ++FKeptDrawn;
+  return &F.Drawn.emplace(Text, std::move(laid)).first->second;
 }
 
 void QtWebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {

@@ -6,11 +6,14 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QStaticText>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/web/WebContainer.h"
@@ -40,13 +43,25 @@ class QtWebContainer : public WebContainer {
   void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
 
  private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
+  };
+  // A font outlives the page that asked for it: the next page mostly asks for the same ones
+  // and measures the same words, which Qt would shape again each time.
   struct Font {
+    explicit Font(const QFont& F) : QtFont(F), Metrics(F), MetricsF(F) {}
     QFont QtFont;
     QFontMetrics Metrics;
     QFontMetricsF MetricsF;
-    double Space;  // the exact advance of a space
-    unsigned Decoration;
+    double Space = 0;  // the exact advance of a space
+    litehtml::font_metrics Engine;
+    int Users = 0;  // the pages holding it
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> Widths;
+    std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> Drawn;
   };
+  static int MeasureText(const Font& F, const char* Text);
+  const QStaticText* KeptText(const QPainter& P, Font& F, const char* Text);
   struct Picture {
     std::string Path;               // the file the page's name leads to
     const QImage* Image = nullptr;  // null, or a null image, when there is nothing to draw
@@ -61,7 +76,9 @@ class QtWebContainer : public WebContainer {
   void DrawBackgroundAtRatio(QPainter& P, const litehtml::background_paint& bg, double Ratio);
   void DrawPictureAtRatio(QPainter& P, const QRect& Box, const Picture& Pic, double Ratio);
 
-  std::vector<std::unique_ptr<Font>> FFonts;
+  std::map<std::string, std::unique_ptr<Font>> FFonts;  // by what the engine asked for
+  std::size_t FKeptWidths = 0;                          // in all of them
+  std::size_t FKeptDrawn = 0;
   std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
   std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
   // By the variant's path: the one decoded, or null when it is missing or does not fit.
