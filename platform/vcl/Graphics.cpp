@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "platform/vcl/Toolkit.h"
@@ -535,8 +537,14 @@ struct TBitmap::Image {
   std::vector<double> LookedFor;                // ratios whose files were looked for
   std::vector<std::unique_ptr<TPixels>> Files;  // the pictures of those that were sound
   std::vector<ScaledPiece> Pieces;
+  // The file for the ratio drawn at, read on a thread of its own from the moment the picture
+  // is loaded: the first paint waited for it otherwise (at twice the density, four times the
+  // pixels of the picture itself).
+  double EarlyRatio = 0;
+  std::future<TPixels> Early;
 
   void Reset(TPixels Fresh) {
+    Early = {};
     Pixels = std::move(Fresh);
     Picture = false;
     FileName.clear();
@@ -593,7 +601,7 @@ struct TBitmap::Image {
     LookedFor.push_back(Ratio);
     TPixels read;
     try {
-      read = ReadBmpFile(VariantName(FileName, variant->Tag));
+      read = ReadVariant(*variant);
     } catch (const Exception&) {
       return nullptr;
     }
@@ -605,6 +613,29 @@ struct TBitmap::Image {
     if (!read.TakeRatio(Ratio, logical.Width(), logical.Height())) return nullptr;
     Files.push_back(std::make_unique<TPixels>(std::move(read)));
     return Files.back().get();
+  }
+
+  void ReadEarly(double Ratio) {
+    for (const VariantFile& v : VariantFiles) {
+      if (v.Ratio != Ratio) continue;
+      try {
+        Early = std::async(std::launch::async,
+                           [Name = VariantName(FileName, v.Tag)] { return ReadBmpFile(Name); });
+        EarlyRatio = Ratio;
+      } catch (const std::system_error&) {
+      }
+    }
+  }
+
+  // A file read early that could not be read then is looked for again: it may be there now.
+  TPixels ReadVariant(const VariantFile& Variant) {
+    if (Early.valid() && EarlyRatio == Variant.Ratio) {
+      try {
+        return Early.get();
+      } catch (const Exception&) {
+      }
+    }
+    return ReadBmpFile(VariantName(FileName, Variant.Tag));
   }
 
   // The pixels to draw on, at the drawing ratio: a picture read from a file becomes a
@@ -670,4 +701,5 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   FImage->Reset(std::move(picture));
   FImage->Picture = true;
   FImage->FileName = FileName;
+  FImage->ReadEarly(DrawingRatio());
 }
