@@ -8,11 +8,15 @@
 # - resident memory at that moment and a second later, and where the settled memory lies;
 # - wake-ups at rest: context switches of every thread over 10 s, the pointer away from the
 #   window, from /proc/PID/task/*/status.
-# Usage: bench/startup/startup.sh [BUILD_DIR] [RUNS] [RATIOS]   (RATIOS: "1 2" by default)
+# With a second build folder, its program ("before") is started in turn with the other two, so
+# that a change is measured against the program without it in the same run.
+# Usage: bench/startup/startup.sh [BUILD_DIR] [RUNS] [RATIOS] [BEFORE_BUILD_DIR]
+#        (RATIOS: "1 2" by default)
 set -euo pipefail
 build="$(readlink -f "${1:-build}")"
 runs="${2:-15}"
 read -r -a ratios <<<"${3:-1 2}"
+before_build="${4:+$(readlink -f "$4")}"
 here="$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
 # shellcheck source=../../tests/support/e2e.sh
 source "$here/../../tests/support/e2e.sh"
@@ -31,8 +35,15 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
 watch="$build/bench/startup/pelorin_paint_watch"
-# shellcheck disable=SC2034  # the two are read by their names, ${!name}
+# shellcheck disable=SC2034  # these are read by their names, ${!name}
 bare="$build/bench/startup/pelorin_bare_window" pelorin="$build/Pelorin/Pelorin"
+programs=(bare pelorin)
+if [ -n "$before_build" ]; then
+  # shellcheck disable=SC2034
+  before="$before_build/Pelorin/Pelorin"
+  [ -x "$before" ] || { echo "no program in $before_build" >&2; exit 2; }
+  programs=(bare before pelorin)
+fi
 
 # Per ratio: the X server, its screen, and the middle of a 611 x 600 window centred on it, the
 # top-left device pixel of the logical middle.
@@ -69,7 +80,7 @@ declare -A colour
 for r in "${ratios[@]}"; do
   # shellcheck disable=SC2086
   root="$(at_ratio "$r" "$watch" probe ${middle[$r]})"
-  for name in bare pelorin; do
+  for name in "${programs[@]}"; do
     colour[$name-$r]="$(colour_of $name "$r")"
     [ "${colour[$name-$r]}" != "$root" ] ||
       { echo "$name at ratio $r: its window's middle looks like the bare screen" >&2; exit 1; }
@@ -91,8 +102,7 @@ measure() {  # name ratio
 
 for _ in $(seq "$runs"); do
   for r in "${ratios[@]}"; do
-    measure bare "$r"
-    measure pelorin "$r"
+    for name in "${programs[@]}"; do measure "$name" "$r"; done
   done
 done
 
@@ -102,12 +112,22 @@ mb() { awk '{ printf "%.1f", $1 / 1024 }'; }
 echo "first paint (ms) and resident memory (MB), medians of $runs runs:"
 printf '  %-5s %-8s %8s %8s %8s %10s %14s %5s\n' ratio window median min max "at paint" "a second later" runs
 for r in "${ratios[@]}"; do
-  for name in bare pelorin; do
+  for name in "${programs[@]}"; do
     key="$name-$r"
     [ -s "$work/$key" ] || { printf '  %-5s %-8s no start measured\n' "$r" "$name"; continue; }
     printf '  %-5s %-8s %8s %8s %8s %10s %14s %5d\n' "$r" "$name" "$(median "$key" 1)" \
       "$(column_of "$key" 1 | head -1)" "$(column_of "$key" 1 | tail -1)" "$(median "$key" 2 | mb)" \
       "$(median "$key" 3 | mb)" "$(wc -l <"$work/$key")"
+  done
+done
+# Each program beside the bare window at the same ratio: first paint and memory at paint.
+for r in "${ratios[@]}"; do
+  [ -s "$work/bare-$r" ] || continue
+  for name in "${programs[@]:1}"; do
+    [ -s "$work/$name-$r" ] || continue
+    awk -v n="$name" -v r="$r" -v p="$(median "$name-$r" 1)" -v q="$(median "bare-$r" 1)" \
+      -v m="$(median "$name-$r" 2)" -v k="$(median "bare-$r" 2)" \
+      'BEGIN { printf "  ratio %s, %s over bare: first paint %.2f, memory at paint %.2f\n", r, n, p / q, m / k }'
   done
 done
 if [ -s "$work/pelorin-1" ] && [ -s "$work/pelorin-2" ]; then

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "platform/vcl/Toolkit.h"
@@ -295,6 +297,9 @@ struct BitmapLayout {
   std::uint32_t Compression = BiRgb;
   std::uint64_t PixelsAt = 0;
   std::uint64_t DataBytes = 0;  // uncompressed: the exact size of the rows; RLE: at most this
+  std::uint32_t HeaderSize = 0;
+  std::uint32_t Bits = 0;
+  bool TopDown = false;
 };
 
 // The layout of a file of FileSize bytes whose first bytes are Head, or false for a file that
@@ -347,6 +352,9 @@ bool ReadLayout(const unsigned char* Head, std::size_t HeadSize, std::uint64_t F
   Out->Width = w;
   Out->Rows = rows;
   Out->Compression = compression;
+  Out->HeaderSize = headerSize;
+  Out->Bits = bits;
+  Out->TopDown = height < 0;
   Out->PixelsAt = offBits;
   if (rle) {
     // A run of two bytes may stand for a single pixel, and each row may end with two more.
@@ -385,6 +393,13 @@ bool RleStreamComplete(const unsigned char* P, std::uint64_t N, bool Four, std::
   }
 }
 
+// Uncompressed 24-bit rows (what the window art is drawn as) are read into the picture here:
+// the toolkit's general reader costs several times as much a pixel, and the art is the larger
+// part of what the first paint waits for. Every other variant is the toolkit's.
+bool IsPlainRgb24(const BitmapLayout& Layout) {
+  return Layout.Compression == BiRgb && Layout.Bits == 24 && Layout.HeaderSize >= 40;
+}
+
 // Reads exactly Size bytes at Offset, or fewer when the file ends first.
 std::size_t ReadAt(int Fd, unsigned char* To, std::size_t Size, off_t Offset) {
   std::size_t done = 0;
@@ -406,6 +421,31 @@ std::size_t ReadAt(int Fd, unsigned char* To, std::size_t Size, off_t Offset) {
   throw EInvalidGraphic("Недопустимый точечный рисунок: \"" + FileName + "\"");
 }
 
+// The rows are read a block at a time straight into the picture: the file is not held whole
+// besides it.
+TPixels ReadRgb24(int Fd, const BitmapLayout& Layout, const std::string& FileName) {
+  const int width = static_cast<int>(Layout.Width), height = static_cast<int>(Layout.Rows);
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  const int blockRows = static_cast<int>(std::max<std::size_t>(1, (256 << 10) / stride));
+  std::vector<unsigned char> block(stride * static_cast<std::size_t>(std::min(blockRows, height)));
+  TPixels picture(width, height, clBlack);
+  for (int first = 0; first < height; first += blockRows) {
+    const int rows = std::min(blockRows, height - first);
+    const std::size_t size = stride * static_cast<std::size_t>(rows);
+    const auto at = static_cast<off_t>(Layout.PixelsAt + stride * static_cast<std::size_t>(first));
+    if (ReadAt(Fd, block.data(), size, at) != size) RaiseInvalid(FileName);
+    for (int r = 0; r < rows; ++r) {
+      const int y = Layout.TopDown ? first + r : height - 1 - (first + r);
+      const unsigned char* from = block.data() + stride * static_cast<std::size_t>(r);
+      std::uint32_t* to = picture.Line(y);
+      for (int x = 0; x < width; ++x, from += 3)
+        to[x] =
+            0xFF000000u | (std::uint32_t{from[2]} << 16) | (std::uint32_t{from[1]} << 8) | from[0];
+    }
+  }
+  return picture;
+}
+
 // The picture of a BMP file, at ratio 1. A pipe or a device by the name is no bitmap, and
 // is not waited on: the file is opened without blocking.
 TPixels ReadBmpFile(const std::string& FileName) {
@@ -423,6 +463,7 @@ TPixels ReadBmpFile(const std::string& FileName) {
   const std::size_t headSize = ReadAt(fd, head, sizeof head, 0);
   BitmapLayout layout;
   if (!ReadLayout(head, headSize, fileSize, &layout)) RaiseInvalid(FileName);
+  if (IsPlainRgb24(layout)) return ReadRgb24(fd, layout, FileName);
   const std::uint64_t total = layout.PixelsAt + layout.DataBytes;
   std::vector<unsigned char> data(static_cast<std::size_t>(total));
   unsigned char* bytes = data.data();
@@ -496,8 +537,14 @@ struct TBitmap::Image {
   std::vector<double> LookedFor;                // ratios whose files were looked for
   std::vector<std::unique_ptr<TPixels>> Files;  // the pictures of those that were sound
   std::vector<ScaledPiece> Pieces;
+  // The file for the ratio drawn at, read on a thread of its own from the moment the picture
+  // is loaded: the first paint waited for it otherwise (at twice the density, four times the
+  // pixels of the picture itself).
+  double EarlyRatio = 0;
+  std::future<TPixels> Early;
 
   void Reset(TPixels Fresh) {
+    Early = {};
     Pixels = std::move(Fresh);
     Picture = false;
     FileName.clear();
@@ -554,7 +601,7 @@ struct TBitmap::Image {
     LookedFor.push_back(Ratio);
     TPixels read;
     try {
-      read = ReadBmpFile(VariantName(FileName, variant->Tag));
+      read = ReadVariant(*variant);
     } catch (const Exception&) {
       return nullptr;
     }
@@ -562,12 +609,33 @@ struct TBitmap::Image {
     if (std::lround(read.Width() / Ratio) != logical.Width() ||
         std::lround(read.Height() / Ratio) != logical.Height())
       return nullptr;
-    auto at = std::make_unique<TPixels>(logical.Width(), logical.Height(), clBlack, Ratio);
     // Its device size must be the one the logical size rounds to, for copies to be exact.
-    if (at->Width() != read.Width() || at->Height() != read.Height()) return nullptr;
-    for (int y = 0; y < read.Height(); ++y) std::copy_n(read.Line(y), read.Width(), at->Line(y));
-    Files.push_back(std::move(at));
+    if (!read.TakeRatio(Ratio, logical.Width(), logical.Height())) return nullptr;
+    Files.push_back(std::make_unique<TPixels>(std::move(read)));
     return Files.back().get();
+  }
+
+  void ReadEarly(double Ratio) {
+    for (const VariantFile& v : VariantFiles) {
+      if (v.Ratio != Ratio) continue;
+      try {
+        Early = std::async(std::launch::async,
+                           [Name = VariantName(FileName, v.Tag)] { return ReadBmpFile(Name); });
+        EarlyRatio = Ratio;
+      } catch (const std::system_error&) {
+      }
+    }
+  }
+
+  // A file read early that could not be read then is looked for again: it may be there now.
+  TPixels ReadVariant(const VariantFile& Variant) {
+    if (Early.valid() && EarlyRatio == Variant.Ratio) {
+      try {
+        return Early.get();
+      } catch (const Exception&) {
+      }
+    }
+    return ReadBmpFile(VariantName(FileName, Variant.Tag));
   }
 
   // The pixels to draw on, at the drawing ratio: a picture read from a file becomes a
@@ -633,4 +701,5 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   FImage->Reset(std::move(picture));
   FImage->Picture = true;
   FImage->FileName = FileName;
+  FImage->ReadEarly(DrawingRatio());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Toolkit.h"
 
 namespace {
 
@@ -314,6 +315,78 @@ TEST_P(BitmapDepths, LoadWithTheirColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BitmapDepths, ::testing::Values(1, 4, 8, 24, 32));
+
+// A colour for every pixel of a larger picture, different along both axes and in each channel.
+TColor PatternAt(int X, int Y) {
+  return RGB((X * 37 + Y * 11) & 0xFF, (X * 5 + Y * 101) & 0xFF, ((X * 71) ^ (Y * 3)) & 0xFF);
+}
+
+struct Rgb24Case {
+  const char* Name;
+  int W, H;
+  bool TopDown;
+  std::uint32_t HeaderSize, Gap, ColoursUsed;
+};
+
+// A 24-bit uncompressed picture of PatternAt: Gap bytes (a colour table of ColoursUsed entries
+// among them) between the headers and the rows.
+std::vector<std::uint8_t> MakeRgb24(const Rgb24Case& C) {
+  const std::uint32_t stride = (static_cast<std::uint32_t>(C.W) * 3 + 3) & ~3u;
+  std::vector<std::uint8_t> b =
+      InfoHeaders(C.W, C.TopDown ? -C.H : C.H, 24, 0, C.ColoursUsed, C.HeaderSize, C.Gap,
+                  stride * static_cast<std::uint32_t>(C.H));
+  b.resize(b.size() + C.Gap, 0x5A);
+  for (int row = 0; row < C.H; ++row) {
+    const int y = C.TopDown ? row : C.H - 1 - row;
+    std::vector<std::uint8_t> line(stride, 0xEE);  // the padding must not show
+    for (int x = 0; x < C.W; ++x) {
+      const TColor c = PatternAt(x, y);
+      line[static_cast<std::size_t>(x) * 3] = GetBValue(c);
+      line[static_cast<std::size_t>(x) * 3 + 1] = GetGValue(c);
+      line[static_cast<std::size_t>(x) * 3 + 2] = GetRValue(c);
+    }
+    b.insert(b.end(), line.begin(), line.end());
+  }
+  return b;
+}
+
+// The window art's own format is read by the layer itself: it must give what the toolkit's
+// general reader gives for the same file, row order, padding and header sizes included.
+TEST(Bitmaps, Uncompressed24BitFilesLoadAsTheToolkitsReaderDecodesThem) {
+  for (const Rgb24Case& c :
+       {Rgb24Case{"bottom-up, rows padded", 5, 3, false, 40, 0, 0},
+        Rgb24Case{"top-down", 7, 4, true, 40, 0, 0}, Rgb24Case{"V5 header", 6, 2, false, 124, 0, 0},
+        Rgb24Case{"a gap before the rows", 3, 3, false, 40, 64, 0},
+        Rgb24Case{"an unused colour table", 2, 5, false, 40, 8, 2},
+        Rgb24Case{"more rows than one read takes", 7, 12000, false, 40, 0, 0}}) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::uint8_t> bytes = MakeRgb24(c);
+    TPixels reference;
+    ASSERT_TRUE(Toolkit().DecodeBmp(bytes.data(), bytes.size(), reference));
+    TBitmap bmp;
+    ASSERT_NO_THROW(bmp.LoadFromFile(WriteFile("rgb24.bmp", bytes)));
+    ASSERT_EQ(bmp.Width(), c.W);
+    ASSERT_EQ(bmp.Height(), c.H);
+    int wrong = 0;
+    for (int y = 0; y < c.H; ++y)
+      for (int x = 0; x < c.W; ++x) {
+        const TColor got = bmp.Canvas().Pixel(x, y);
+        if (got != PatternAt(x, y) || got != reference.DevicePixel(x, y)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(Bitmaps, A24BitFileCutInsideItsRowsRaisesTheInvalidImageErrorAndChangesNothing) {
+  TBitmap bmp;
+  bmp.LoadFromFile(WriteFile("good.bmp", MakeBmp(24)));
+  // The size in the file header still says whole: the file ends short of its last rows.
+  std::vector<std::uint8_t> cut = MakeRgb24({"tall", 7, 12000, false, 40, 0, 0});
+  cut.resize(cut.size() - 100);
+  EXPECT_THROW(bmp.LoadFromFile(WriteFile("cut24.bmp", cut)), EInvalidGraphic);
+  EXPECT_EQ(bmp.Width(), 4);
+  EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(255, 0, 0));
+}
 
 TEST(Bitmaps, AFileThatIsNoReadableBitmapRaisesTheInvalidImageErrorAndChangesNothing) {
   TBitmap bmp;

@@ -70,6 +70,19 @@ class TPixels {
     const TRect d = DeviceRect(Logical);
     for (int y = d.Top; y < d.Bottom; ++y) std::fill_n(Line(y) + d.Left, d.Width(), Value);
   }
+  // The same device pixels taken as a picture of Ratio covering a logical Width x Height:
+  // false, and nothing changed, unless that logical size rounds to exactly these pixels.
+  bool TakeRatio(double Ratio, int Width, int Height) {
+    TPixels shape;
+    shape.FRatio = Ratio;
+    if (Width < 0 || Height < 0 || shape.DeviceCoord(Width) != FWidth ||
+        shape.DeviceCoord(Height) != FHeight)
+      return false;
+    FRatio = Ratio;
+    FLogicalWidth = Width;
+    FLogicalHeight = Height;
+    return true;
+  }
   // Copies what fits of Source to the top-left corner, device pixel for device pixel.
   void CopyCorner(const TPixels& Source) {
     const int w = std::min(FWidth, Source.FWidth), h = std::min(FHeight, Source.FHeight);

@@ -19,6 +19,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <langinfo.h>
+#include <malloc.h>
 #include <xcb/xcb.h>
 
 #include <clocale>
@@ -246,11 +247,31 @@ void LoadIcon(const std::vector<std::string>& FileNames) {
   }
 }
 
+// Giving a window its icon writes every size of it to the X server (a third of a megabyte,
+// some milliseconds of the start): the first window is drawn without it and takes it at once
+// after, with every window shown by then.
+namespace {
+
+bool& FirstWindowDrawn() {
+  static bool drawn = false;
+  return drawn;
+}
+
+}  // namespace
+
 void ApplyIcon() {
-  if (!PendingIcon().valid()) return;
+  if (!FirstWindowDrawn() || !PendingIcon().valid()) return;
   QIcon icon;
   for (const QImage& picture : PendingIcon().get()) icon.addPixmap(QPixmap::fromImage(picture));
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
+
+void FirstWindowShown() {
+  if (FirstWindowDrawn()) return;
+  FirstWindowDrawn() = true;
+  ApplyIcon();
+  // Starting up reads files and decodes pictures; what it freed is given back to the system.
+  malloc_trim(0);
 }
 
 void WarmUpFonts() {

@@ -88,6 +88,8 @@ void Defer(std::function<void()> Fn);
 void SetDesktopNames(const std::string& WindowClass, const std::string& DesktopEntry);
 void LoadIcon(const std::vector<std::string>& FileNames);
 void ApplyIcon();
+// Called once the first window has been drawn and shown.
+void FirstWindowShown();
 void WarmUpFonts();
 void WaitForFonts();
 void Finish();

@@ -12,8 +12,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <malloc.h>
-
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/FormWindow.h"
 #include "platform/vcl/private/KeyMap.h"
@@ -72,12 +70,11 @@ class FormWidget : public QWidget {
     const QImage buffer = ImageOf(std::as_const(w.BackBuffer));
     for (const QRect& r : E->region())
       p.drawImage(r, buffer, ToQRect(w.BackBuffer.DeviceRect(FromQRect(r))));
-    // Starting up reads files whole and decodes pictures; what it freed is given back to the
-    // system once, after the first window is drawn.
-    static bool trimmed = false;
-    if (!trimmed) {
-      trimmed = true;
-      QTimer::singleShot(0, [] { malloc_trim(0); });
+    // What start-up left for later is done once the first window is on the screen.
+    static bool first = true;
+    if (first) {
+      first = false;
+      QTimer::singleShot(0, [] { FirstWindowShown(); });
     }
   }
   void mousePressEvent(QMouseEvent* E) override {
