@@ -48,23 +48,16 @@ log="$work/pelorin.log"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$appdir/Pelorin" >"$log" 2>&1 &
 pelorin=$!
 pids+=("$pelorin")
-window_of_size() {  # WIDTHxHEIGHT
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$pelorin" 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$" && { echo "$id"; return 0; }
-  done
-  return 1
-}
-until_true 20 window_of_size 611x600 >/dev/null || fail "no main window appeared"
-main="$(window_of_size 611x600)"
+until_true 20 e2e_window_of_size 611x600 >/dev/null || fail "no main window appeared"
+main="$(e2e_window_of_size 611x600)"
 
 "$python" "$here/read_tree.py" "$work/places.tsv" "$work/tree.txt" 2>"$work/reader.err" ||
   { cat "$work/reader.err" >&2; fail "the screen reader's view is not as it should be (tree: $(wc -l <"$work/tree.txt" 2>/dev/null) lines)"; }
 cat "$work/reader.err"
 ok "AT-SPI: the cells, the search and the article read as they should"
 
-until_true 10 window_of_size 640x480 >/dev/null || fail "the article window is not shown"
-article="$(window_of_size 640x480)"
+until_true 10 e2e_window_of_size 640x480 >/dev/null || fail "the article window is not shown"
+article="$(e2e_window_of_size 640x480)"
 transient="$(xprop -id "$article" WM_TRANSIENT_FOR)"
 [ "$(printf '%d' "${transient##* }")" = "$main" ] ||
   fail "the article window is not transient for the main window: $transient (main $main)"

@@ -34,14 +34,6 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENA
 simple=005825 s_ink=7D014B s_tint=FDC6ED
 X=0 Y=0 WIDTH=0 HEIGHT=0
 
-# The visible window titled ПЕЛОРИН of the given size.
-window_of_size() {  # WIDTHxHEIGHT
-  local id
-  for id in $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$" && { echo "$id"; return 0; }
-  done
-  return 1
-}
 any_window() { xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null | head -n1 | grep .; }
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
@@ -166,18 +158,18 @@ run_way() {  # how the screen's ratio comes to the program, a name for its scree
 
   point 397 183
   xdotool click 1
-  until_true 20 window_of_size 1280x960 >/dev/null || {
+  until_true 20 e2e_window_of_size 1280x960 >/dev/null || {
     shot "$way-no-article"
     fail "$how: no article window of 1280x960 after a click on hydrogen (windows: $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' getwindowgeometry %@ 2>&1 | grep Geometry | tr '\n' ' '))"
   }
-  article="$(window_of_size 1280x960)"
+  article="$(e2e_window_of_size 1280x960)"
   geometry "$article"
   # Centred over the table logically: (611 - 640) / 2 and (600 - 480) / 2, towards zero.
   [ "$X,$Y" = "$((MX - 28)),$((MY + 120))" ] ||
     fail "$how: the article window is at $X,$Y, not centred over the table at $((MX - 28)),$((MY + 120))"
   shot "$way-article"
   xdotool key Escape
-  until_true 20 eval '! window_of_size 1280x960 >/dev/null' || fail "$how: Esc did not close the article window"
+  until_true 20 eval '! e2e_window_of_size 1280x960 >/dev/null' || fail "$how: Esc did not close the article window"
   ok "$how: a click on hydrogen opens its article at 1280x960 at $X,$Y; Esc closes it"
 
   alive "$pelorin" || fail "$how: the program ended with the article"

@@ -50,21 +50,13 @@ log="$work/pelorin.log"
 pelorin=$!
 pids+=("$pelorin")
 
-# Both windows are titled ПЕЛОРИН; the article window is the one of 640 x 480.
-window_of_size() {  # WIDTHxHEIGHT
-  local id
-  for id in $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$" && { echo "$id"; return 0; }
-  done
-  return 1
-}
-shown() { alive "$pelorin" || fail "the program ended"; window_of_size "$1" >/dev/null; }
-gone() { ! window_of_size "$1" >/dev/null; }
+shown() { alive "$pelorin" || fail "the program ended"; e2e_window_of_size "$1" >/dev/null; }
+gone() { ! e2e_window_of_size "$1" >/dev/null; }
 clipboard() { xclip -o -selection clipboard "$@" 2>/dev/null; }
 clipboard_holds() { clipboard "${@:2}" | grep -qF -- "$1"; }
 
 until_true 20 shown 611x600 || fail "no main window appeared"
-main="$(window_of_size 611x600)"
+main="$(e2e_window_of_size 611x600)"
 X=0 Y=0
 eval "$(xdotool getwindowgeometry --shell "$main")"
 MX=$X MY=$Y

@@ -145,3 +145,12 @@ fail() {
   exit 1
 }
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
+
+# The visible window titled ПЕЛОРИН of the given size (both windows carry that title).
+e2e_window_of_size() {  # WIDTHxHEIGHT
+  local id
+  for id in $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$" && { echo "$id"; return 0; }
+  done
+  return 1
+}
