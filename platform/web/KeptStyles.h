@@ -14,11 +14,11 @@
 class KeptStyles {
  public:
   // A page has at most 1,000 rules of its own (PageGuard.h) beside the master sheet's; past
-  // these bounds everything kept is let go and kept afresh. A parsed block holds each
-  // property it names once, so it takes a small multiple of its text.
+  // these bounds everything kept is let go and kept afresh. Parsed, a block takes about
+  // twenty times its text at most: under 6 MB in all, and under 50 KB for an article.
   static constexpr std::size_t MaxBlocks = 2048;
   static constexpr std::size_t MaxBlockBytes = 16 << 10;  // longer blocks are parsed each time
-  static constexpr std::size_t MaxBytes = 512 << 10;      // of the blocks' text, in all
+  static constexpr std::size_t MaxBytes = 256 << 10;      // of the blocks' text, in all
 
   // The declarations Text as parsed for a rule read at BaseURL; nullptr when they must be
   // parsed for each element, as var() is resolved against it, or are too long to keep. The
