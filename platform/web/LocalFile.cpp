@@ -9,8 +9,20 @@
 
 #include "platform/vcl/SysUtils.h"
 
+namespace {
+
+long long Nanoseconds(const timespec& T) {
+  return static_cast<long long>(T.tv_sec) * 1000000000LL + T.tv_nsec;
+}
+
+FileStamp StampOf(const struct stat& St) {
+  return {St.st_size, Nanoseconds(St.st_mtim), Nanoseconds(St.st_ctim)};
+}
+
+}  // namespace
+
 LocalFileRead ReadLocalFile(const std::string& Path, std::size_t Limit, std::string& Bytes,
-                            FileIdentity* Identity) {
+                            FileIdentity* Identity, FileStamp* Stamp) {
   Bytes.clear();
   // Without O_NONBLOCK the open of a pipe waits for a writer that may never come.
   const FileHandle file(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -18,6 +30,7 @@ LocalFileRead ReadLocalFile(const std::string& Path, std::size_t Limit, std::str
   struct stat st {};
   if (fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) return LocalFileRead::Missing;
   if (Identity) *Identity = {st.st_dev, st.st_ino};
+  if (Stamp) *Stamp = StampOf(st);
   // The size told may be stale: the file is read up to the limit whatever it says.
   const auto told = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
   // One byte more than allowed tells a file that is longer.
@@ -45,10 +58,11 @@ LocalFileRead ReadLocalFile(const std::string& Path, std::size_t Limit, std::str
   return LocalFileRead::Read;
 }
 
-bool IdentifyLocalFile(const std::string& Path, FileIdentity& Identity) {
+bool IdentifyLocalFile(const std::string& Path, FileIdentity& Identity, FileStamp* Stamp) {
   struct stat st {};
   if (stat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   Identity = {st.st_dev, st.st_ino};
+  if (Stamp) *Stamp = StampOf(st);
   return true;
 }
 

@@ -26,18 +26,27 @@ struct FileIdentity {
   auto operator<=>(const FileIdentity&) const = default;
 };
 
+// Which version of a file's content was read: any write changes the file's change time.
+struct FileStamp {
+  off_t Size = -1;
+  long long Modified = 0;  // nanoseconds
+  long long Changed = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 enum class LocalFileRead {
   Read,     // the whole file is in Bytes
   Cut,      // the file is longer than the limit: Bytes holds its first Limit bytes
   Missing,  // nothing there, not readable, or not a regular file
 };
 
-// Reads the regular file Path, at most Limit bytes of it, and tells what it is by Identity.
+// Reads the regular file Path, at most Limit bytes of it, and tells what it is by Identity
+// and which version of it was read by Stamp.
 LocalFileRead ReadLocalFile(const std::string& Path, std::size_t Limit, std::string& Bytes,
-                            FileIdentity* Identity = nullptr);
+                            FileIdentity* Identity = nullptr, FileStamp* Stamp = nullptr);
 
 // What the regular file Path is, without reading it; false when it is none.
-bool IdentifyLocalFile(const std::string& Path, FileIdentity& Identity);
+bool IdentifyLocalFile(const std::string& Path, FileIdentity& Identity, FileStamp* Stamp = nullptr);
 
 // What one page has read so far, against the bounds above.
 class PageReadBudget {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/web/KeptStyles.h"
 #include "platform/web/LocalFile.h"
 #include "platform/web/PageGuard.h"
 #include "platform/web/WebAddress.h"
@@ -19,7 +20,7 @@ litehtml::context& WebContext() {
   return *context;
 }
 
-WebContainer::WebContainer() = default;
+WebContainer::WebContainer() : FKeptStyles(std::make_shared<KeptStyles>()) {}
 WebContainer::~WebContainer() = default;
 
 void WebContainer::ClearImages() {
@@ -98,9 +99,9 @@ void WebContainer::get_client_rect(litehtml::position& client) const {
 }
 
 std::shared_ptr<litehtml::element> WebContainer::create_element(
-    const litehtml::tchar_t*, const litehtml::string_map&,
-    const std::shared_ptr<litehtml::document>&) {
-  return nullptr;
+    const litehtml::tchar_t* tag_name, const litehtml::string_map&,
+    const std::shared_ptr<litehtml::document>& doc) {
+  return MakeKeptStyleElement(tag_name, doc, FKeptStyles);
 }
 
 void WebContainer::get_media_features(litehtml::media_features& media) const {

@@ -11,6 +11,8 @@
 
 #include "platform/web/LocalFile.h"
 
+class KeptStyles;
+
 // The engine's context: the master stylesheet, loaded once and kept for the process's life,
 // since every document refers to it.
 litehtml::context& WebContext();
@@ -77,6 +79,8 @@ class WebContainer : public litehtml::document_container {
   int FViewWidth = 0;
   int FViewHeight = 0;
   int FClipDepth = 0;
+  // Shared with the elements made, which may outlive the view.
+  std::shared_ptr<KeptStyles> FKeptStyles;
 };
 
 // The container that draws pages with the toolkit (qt/QtWebContainer.cpp).

@@ -10,6 +10,13 @@
 #include "platform/web/WebScrollBar.h"
 #include "platform/winapi/Windows.h"
 
+namespace {
+
+// The largest page whose guarded text a view keeps for the page shown again.
+constexpr std::size_t MaxGuardedPageBytes = std::size_t{1} << 20;
+
+}  // namespace
+
 WebEngine::WebEngine(TWebBrowser* Owner)
     : FOwner(Owner),
       FContainer(MakeDrawingContainer()),
@@ -61,12 +68,25 @@ std::shared_ptr<litehtml::document> WebEngine::Parse(const std::string& Html,
   FContainer->ReadBudget().Read(Html.size());
   FContainer->SetBaseURL(BaseURL);
   FContainer->SetViewSize(ViewWidth(), ViewHeight());
-  // Gumbo wants a page to parse; an empty text is an empty page.
-  const GuardedPage page =
-      Html.empty() ? GuardedPage{"<html><body></body></html>"} : GuardPage(Html, Truncated);
+  const GuardedPage& page = Guarded(Html, Truncated);
   FContainer->SetStyleRulesLeft(DefaultPageBounds.StyleRules - page.StyleRules);
   FLayoutWidth = -1;
-  return litehtml::document::createFromUTF8(page.Html.c_str(), FContainer.get(), &WebContext());
+  auto doc = litehtml::document::createFromUTF8(page.Html.c_str(), FContainer.get(), &WebContext());
+  // A large page is not kept twice over.
+  if (!FGuardedKept) FGuarded = GuardedPage();
+  return doc;
+}
+
+const GuardedPage& WebEngine::Guarded(const std::string& Html, bool Truncated) {
+  // A page shown again (reloaded, printed, the same article once more) needs no second look
+  // through the markup parser, which takes about a tenth of its parse.
+  if (FGuardedKept && Truncated == FGuardedTruncated && Html == FGuardedSource) return FGuarded;
+  // Gumbo wants a page to parse; an empty text is an empty page.
+  FGuarded = Html.empty() ? GuardedPage{"<html><body></body></html>"} : GuardPage(Html, Truncated);
+  FGuardedKept = Html.size() <= MaxGuardedPageBytes;
+  FGuardedSource = FGuardedKept ? Html : std::string();
+  FGuardedTruncated = Truncated;
+  return FGuarded;
 }
 
 THTMLDocument& WebEngine::ShowDocument(const std::string& URL, std::string Html, bool Cut) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/PageGuard.h"
 #include "platform/web/SHDocVw.h"
 #include "platform/web/WebContainer.h"
 
@@ -92,6 +93,8 @@ class WebEngine {
   void ShowOwnContextMenu(int X, int Y);
   void ScrollToFragment(const std::string& Fragment);
   void Invalidate();
+  // The page made safe for the engine (PageGuard.h); the same text is guarded once.
+  const GuardedPage& Guarded(const std::string& Html, bool Truncated);
 
   TWebBrowser* FOwner;
   std::unique_ptr<WebContainer> FContainer;
@@ -104,6 +107,11 @@ class WebEngine {
   bool FSelectedAll = false;
   int FDragOffset = -1;  // the pointer's place on the scroll bar's thumb while dragged
   std::unique_ptr<TBrowserObject> FBrowserObject;
+  // The last page guarded, what it was given and what it gave.
+  std::string FGuardedSource;
+  bool FGuardedTruncated = false;
+  bool FGuardedKept = false;  // FGuarded may be given again for FGuardedSource
+  GuardedPage FGuarded;
   // Told to callbacks queued on the clock or a menu, which may outlive the engine.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

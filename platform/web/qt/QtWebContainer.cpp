@@ -49,6 +49,8 @@ constexpr std::size_t MaxKeptWidths = 16384;
 constexpr std::size_t MaxKeptWordBytes = 64;
 // Words laid out for drawing that are remembered, in all fonts together.
 constexpr std::size_t MaxKeptDrawn = 4096;
+// Decoded pictures of the last page kept for the next one, 4 bytes a pixel.
+constexpr std::size_t MaxKeptPictureBytes = std::size_t{16} << 20;
 
 std::string FontKey(const char* FaceName, int Size, int Weight, litehtml::font_style Italic,
                     unsigned Decoration) {
@@ -261,12 +263,17 @@ void QtWebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::li
 // is not decoded and takes no room).
 QImage QtWebContainer::DecodePicture(const std::string& Path, FileIdentity& Identity,
                                      const std::function<bool(const QSize&)>& Fits) {
-  // A file already decoded under another name is not read again, nor counted again.
-  if (IdentifyLocalFile(Path, Identity))
-    if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
-  std::string bytes;
   const std::size_t limit = std::min(MaxPictureFileBytes, FBudget.BytesLeft());
-  if (ReadLocalFile(Path, limit, bytes, &Identity) != LocalFileRead::Read) return {};
+  // A file already decoded under another name is not read again, nor counted again.
+  FileStamp stamp;
+  if (IdentifyLocalFile(Path, Identity, &stamp)) {
+    if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
+    if (const Decoded* earlier = Earlier(Identity, stamp);
+        earlier && static_cast<std::size_t>(stamp.Size) <= limit)
+      return Reuse(*earlier, Identity, Fits);
+  }
+  std::string bytes;
+  if (ReadLocalFile(Path, limit, bytes, &Identity, &stamp) != LocalFileRead::Read) return {};
   FBudget.Read(bytes.size());
   if (auto known = FImages.find(Identity); known != FImages.end()) return known->second;
   QByteArray data = QByteArray::fromStdString(bytes);
@@ -279,8 +286,31 @@ QImage QtWebContainer::DecodePicture(const std::string& Path, FileIdentity& Iden
       !FBudget.TakePicture(static_cast<std::size_t>(size.width()) * size.height() * 4))
     return {};
   QImage image = reader.read();
-  if (!image.isNull()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (!image.isNull()) {
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    FDecodedFrom[Identity] = {stamp, size};
+  }
   return image;
+}
+
+const QtWebContainer::Decoded* QtWebContainer::Earlier(const FileIdentity& Identity,
+                                                       const FileStamp& Stamp) const {
+  const auto earlier = FEarlier.find(Identity);
+  return earlier != FEarlier.end() && earlier->second.From.Stamp == Stamp ? &earlier->second
+                                                                          : nullptr;
+}
+
+// The last page's picture of a file unchanged since, counted against this page's bounds as
+// reading and decoding it again would count it.
+QImage QtWebContainer::Reuse(const Decoded& Earlier, const FileIdentity& Identity,
+                             const std::function<bool(const QSize&)>& Fits) {
+  const QSize told = Earlier.From.Told;
+  FBudget.Read(static_cast<std::size_t>(Earlier.From.Stamp.Size));
+  if ((Fits && !Fits(told)) ||
+      !FBudget.TakePicture(static_cast<std::size_t>(told.width()) * told.height() * 4))
+    return {};
+  FDecodedFrom[Identity] = Earlier.From;
+  return Earlier.Image;
 }
 
 QtWebContainer::Picture QtWebContainer::Find(const std::string& Src, const char* BaseURL) {
@@ -364,6 +394,20 @@ const QImage& QtWebContainer::AtRatio(const std::string& Path, const QImage& Bas
 }
 
 void QtWebContainer::ClearImages() {
+  // The next page mostly shows the same pictures again (a page reloaded): the ones that fit
+  // are kept for it, and those it does not show again are let go after it.
+  std::map<FileIdentity, Decoded> earlier;
+  std::size_t kept = 0;
+  for (auto& [identity, from] : FDecodedFrom) {
+    const auto image = FImages.find(identity);
+    if (image == FImages.end() || image->second.isNull()) continue;
+    const auto bytes = static_cast<std::size_t>(image->second.sizeInBytes());
+    if (bytes > MaxKeptPictureBytes - kept) continue;
+    kept += bytes;
+    earlier.emplace(identity, Decoded{std::move(image->second), from});
+  }
+  FEarlier = std::move(earlier);
+  FDecodedFrom.clear();
   FVariants.clear();
   FImagePaths.clear();
   FImages.clear();

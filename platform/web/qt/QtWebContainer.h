@@ -80,6 +80,22 @@ class QtWebContainer : public WebContainer {
   std::size_t FKeptWidths = 0;                          // in all of them
   std::size_t FKeptDrawn = 0;
   std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
+  // The version of a picture's file decoded, and the size its header told.
+  struct Source {
+    FileStamp Stamp;
+    QSize Told;
+  };
+  struct Decoded {
+    QImage Image;
+    Source From;
+  };
+  // What the pictures of FImages were decoded from, and the last page's pictures, kept for
+  // the next page while their files stay as they were (up to MaxKeptPictureBytes).
+  std::map<FileIdentity, Source> FDecodedFrom;
+  std::map<FileIdentity, Decoded> FEarlier;
+  const Decoded* Earlier(const FileIdentity& Identity, const FileStamp& Stamp) const;
+  QImage Reuse(const Decoded& Earlier, const FileIdentity& Identity,
+               const std::function<bool(const QSize&)>& Fits);
   std::map<std::string, const QImage*> FImagePaths;  // by the path named; null when unreadable
   // By the variant's path: the one decoded, or null when it is missing or does not fit.
   std::map<std::string, const QImage*> FVariants;
