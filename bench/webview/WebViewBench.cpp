@@ -1,7 +1,8 @@
 // What the article view costs: a generated article parsed, laid out and drawn (the first one
-// in the process, which finds its fonts, and warm), a 1 MB page, one scroll step, and the
-// memory a view holding an article with its pictures takes. With QT_SCALE_FACTOR=2 the same
-// at a high-density screen's ratio (the 2x pictures read and drawn too).
+// in the process, which finds its fonts, warm in the same view, and each in a new view as the
+// article window shows them), a 1 MB page, one scroll step, and the memory a view holding an
+// article with its pictures takes. With QT_SCALE_FACTOR=2 the same at a high-density screen's
+// ratio (the 2x pictures read and drawn too).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "controls/VyrMMBaseControl.h"
 #include "platform/com/ComObj.h"
@@ -104,6 +106,26 @@ void BM_ArticleWarmWhole(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ArticleWarmWhole)->Unit(benchmark::kMillisecond);
+
+// What the article window does: each article in a view of its own (the window is made for
+// each click), in a process that has shown one before, going through all 109 in turn.
+void BM_ArticleInNewView(benchmark::State& State) {
+  std::vector<std::string> articles;
+  for (int n = 1; n <= 109; ++n) articles.push_back(Article(n));
+  {
+    Rig first;
+    first.View.Engine().ShowHTML(articles.back(), Url);
+    first.Draw();
+  }
+  std::size_t next = 0;
+  for (auto _ : State) {
+    Rig rig;
+    rig.View.Engine().ShowHTML(articles[next], Url);
+    rig.Draw();
+    next = (next + 1) % articles.size();
+  }
+}
+BENCHMARK(BM_ArticleInNewView)->Unit(benchmark::kMillisecond);
 
 void BM_ArticleWarmParse(benchmark::State& State) {
   const std::string html = Article();
