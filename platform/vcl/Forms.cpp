@@ -170,7 +170,7 @@ void TForm::PaintCycle() {
   const double ratio = FWindow->Native ? FWindow->Native->DevicePixelRatio() : 1;
   const TRect logical = buffer.Rect();
   if (logical.Width() != w || logical.Height() != h || buffer.Ratio() != ratio) {
-    TPixels fresh(w, h, clBlack, ratio);
+    TPixels fresh = FWindow->FreshBackBuffer(w, h, ratio);
     // What the old buffer holds is of use only at the same ratio.
     if (buffer.Ratio() == ratio) fresh.CopyCorner(buffer);
     buffer = std::move(fresh);
@@ -220,6 +220,10 @@ void TForm::VisibleChanged() {
   }
   if (Visible()) {
     PlaceOnFirstShow();
+    // Made while the fonts are waited for and the native widgets are made.
+    if (w)
+      FWindow->PrepareBackBuffer(std::max(1, Width()), std::max(1, Height()),
+                                 w->DevicePixelRatio());
     Toolkit().WaitForFonts();
     Toolkit().ApplyIcon();
     MakeNativeWidgets(this);

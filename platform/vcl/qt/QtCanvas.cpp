@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/FontNames.h"
@@ -94,9 +96,27 @@ QFont MakeQFont(const TFont& Font) {
   return f;
 }
 
+// Texts longer than this are measured afresh each time; the widths of at most MaxKeptWidths
+// texts are kept for each font.
+constexpr std::size_t MaxKeptWidthText = 64;
+constexpr std::size_t MaxKeptWidths = 4096;
+
 struct CachedFont {
   QFont Font;
   QFontMetrics Metrics;
+  // The cells measure and draw the same few texts at every paint, and shaping a text is most
+  // of what measuring it costs.
+  mutable std::unordered_map<std::string, int> Widths;
+
+  int Width(const std::string& Text) const {
+    if (const auto kept = Widths.find(Text); kept != Widths.end()) return kept->second;
+    const int width = Metrics.horizontalAdvance(QString::fromStdString(Text));
+    if (Text.size() <= MaxKeptWidthText) {
+      if (Widths.size() >= MaxKeptWidths) Widths.clear();
+      Widths.emplace(Text, width);
+    }
+    return width;
+  }
 };
 
 // Painting asks for the same few fonts over and over.
@@ -106,7 +126,7 @@ const CachedFont& FindFont(const TFont& Font) {
   auto it = cache.find(key);
   if (it == cache.end()) {
     QFont f = MakeQFont(Font);
-    it = cache.emplace(key, CachedFont{f, QFontMetrics(f)}).first;
+    it = cache.emplace(key, CachedFont{f, QFontMetrics(f), {}}).first;
   }
   return it->second;
 }
@@ -202,17 +222,19 @@ void DrawText(const backend::DrawTarget& To, const TRect& Cut, TPoint At, const 
   const CachedFont& cached = FindFont(Font);
   const QString text = QString::fromStdString(Text);
   TargetPainter p(To);
-  const QRect cell(At.X, At.Y, cached.Metrics.horizontalAdvance(text), cached.Metrics.height());
+  const bool filled = Back.Style != bsClear;
+  const QRect cell =
+      filled ? QRect(At.X, At.Y, cached.Width(Text), cached.Metrics.height()) : QRect();
   if (To.Pixels.Ratio() != 1) {
     const TRegion cut = To.Clip & OffsetRect(Cut, To.Origin.X, To.Origin.Y);
     p->setClipPath(DeviceAlignedPath(cut, To.Pixels).translated(-To.Origin.X, -To.Origin.Y));
-    if (Back.Style != bsClear) {
+    if (filled) {
       const TRegion back = cut & OffsetRect(FromQRect(cell), To.Origin.X, To.Origin.Y);
       back.ForEachRect([&](const TRect& r) { To.Pixels.Fill(r, PixelOfColor(Back.Color)); });
     }
   } else {
     p->setClipRect(ToQRect(Cut), Qt::IntersectClip);
-    if (Back.Style != bsClear) p->fillRect(cell, ToQColor(Back.Color));
+    if (filled) p->fillRect(cell, ToQColor(Back.Color));
   }
   p->setFont(cached.Font);
   p->setPen(ToQColor(Font.Color()));
@@ -237,7 +259,7 @@ void StretchPixels(const backend::DrawTarget& To, const TRect& Dest, const TPixe
 }
 
 int TextWidth(const TFont& Font, const std::string& Text) {
-  return FindFont(Font).Metrics.horizontalAdvance(QString::fromStdString(Text));
+  return FindFont(Font).Width(Text);
 }
 
 int TextHeight(const TFont& Font) {
