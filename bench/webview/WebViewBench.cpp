@@ -1,10 +1,11 @@
 // What the article view costs: a generated article parsed, laid out and drawn (the first one
 // in the process, which finds its fonts, warm in the same view, and each in a new view as the
-// article window shows them), a 1 MB page, one scroll step, and the memory a view holding an
-// article with its pictures takes. With QT_SCALE_FACTOR=2 the same at a high-density screen's
-// ratio (the 2x pictures read and drawn too).
+// article window shows them), a 1 MB page, one scroll step, the memory a view holding an
+// article with its pictures takes, and what the views keep for the process at most. With
+// QT_SCALE_FACTOR=2 the same at a high-density screen's ratio (the 2x pictures read and drawn too).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -198,6 +199,53 @@ void BM_ViewMemory(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ViewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
+
+// A distinct word of 30 Cyrillic letters (60 bytes, the longest kept) for each number.
+std::string Word(int N) {
+  static const char* const letters = "абвгдеёжзийклмнопрстуфхцчшщъыьэю";
+  std::string word;
+  for (int i = 0; i < 30; ++i, N /= 32) word.append(letters + 2 * (N % 32), 2);
+  return word;
+}
+
+// Pages made to fill what the views keep for the process nearly to its bounds, none of them
+// reached (reaching one lets what it bounds go): 24 fonts of 32, some 12,300 words measured
+// of 16,384 and 4,090 laid out of 4,096, 1,680 rules' declarations of about 150 bytes with
+// their address (252 KB of 256). The heap they hold once every view is gone.
+void BM_KeptAtTheirBounds(benchmark::State& State) {
+  constexpr int kPages = 3, kRules = 560, kWords = 12280;
+  for (auto _ : State) {
+    const std::size_t before = HeapInUse();
+    int word = 0;
+    for (int page = 0; page < kPages; ++page) {
+      std::string css, body;
+      for (int rule = 0; rule < kRules; ++rule) {
+        const std::string name = "r" + std::to_string(page) + "_" + std::to_string(rule);
+        css += "." + name + " { font-size: " + std::to_string(10 + rule % 24) + "px; color: #" +
+               std::to_string(100000 + rule) + "; margin: 0 0 " + std::to_string(page) + "px " +
+               std::to_string(rule) + "px; " + std::string(30, ' ') + "}\n";
+        body += "<p class=\"" + name + "\">";
+        const int last = kWords * (page * kRules + rule + 1) / (kPages * kRules);
+        for (; word < last; ++word) body += Word(word) + ' ';
+        body += "</p>";
+      }
+      Rig rig;
+      rig.View.Engine().ShowHTML(
+          "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>", Url);
+      for (int top = 0;; top += 440) {
+        rig.View.Engine().SetScrollTop(top);
+        rig.Draw();
+        if (top >= rig.View.Engine().MaxScrollTop()) break;
+      }
+    }
+    State.counters["kept_kb"] = static_cast<double>(HeapInUse() - before) / 1024;
+  }
+}
+BENCHMARK(BM_KeptAtTheirBounds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// The declarations of style rules, parsed once for a view. The engine keeps a rule's
+// The declarations of style rules, parsed once for the views of a thread. The engine keeps a rule's
 // declarations as text and parses that text again for every element the rule matches; the
 // elements made here take the kept, parsed declarations instead.
 

@@ -20,7 +20,19 @@ litehtml::context& WebContext() {
   return *context;
 }
 
-WebContainer::WebContainer() : FKeptStyles(std::make_shared<KeptStyles>()) {}
+namespace {
+
+// The article window shows each article in a view of its own: the declarations one view
+// parsed serve the next. One set for each thread that shows pages, as nothing in it is
+// guarded for another thread.
+std::shared_ptr<KeptStyles> ThreadKeptStyles() {
+  thread_local const auto styles = std::make_shared<KeptStyles>();
+  return styles;
+}
+
+}  // namespace
+
+WebContainer::WebContainer() : FKeptStyles(ThreadKeptStyles()) {}
 WebContainer::~WebContainer() = default;
 
 void WebContainer::ClearImages() {

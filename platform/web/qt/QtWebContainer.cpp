@@ -1,11 +1,13 @@
 #include "platform/web/qt/QtWebContainer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -61,11 +63,39 @@ std::string FontKey(const char* FaceName, int Size, int Weight, litehtml::font_s
 
 }  // namespace
 
+QtWebContainer::QtWebContainer() : FFonts(GuiThreadFonts()) {
+  if (FFonts) return;
+  FOwnFonts = std::make_unique<FontSet>();
+  FFonts = FOwnFonts.get();
+}
+
+// The article window makes a view for each article: kept in the view, fonts and words would
+// be made and measured again for every one. Fonts are Qt's own objects of the thread that
+// made them, and may not outlive the application object; its destructor runs the post
+// routines first. The set itself is never freed: a program that never frees its application
+// object ends with it held, as Qt's own caches are.
+QtWebContainer::FontSet* QtWebContainer::GuiThreadFonts() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return nullptr;
+  static FontSet* const shared = new FontSet;
+  static bool emptiedAtEnd = false;
+  if (!emptiedAtEnd) {
+    emptiedAtEnd = true;
+    qAddPostRoutine([] {
+      shared->Fonts.clear();
+      shared->KeptWidths = 0;
+      shared->KeptDrawn = 0;
+      emptiedAtEnd = false;
+    });
+  }
+  return shared;
+}
+
 litehtml::uint_ptr QtWebContainer::create_font(const litehtml::tchar_t* faceName, int size,
                                                int weight, litehtml::font_style italic,
                                                unsigned int decoration,
                                                litehtml::font_metrics* fm) {
-  std::unique_ptr<Font>& slot = FFonts[FontKey(faceName, size, weight, italic, decoration)];
+  std::unique_ptr<Font>& slot = FFonts->Fonts[FontKey(faceName, size, weight, italic, decoration)];
   if (!slot) {
     // The engine passes the whole family list as the page wrote it.
     QStringList families;
@@ -102,13 +132,14 @@ litehtml::uint_ptr QtWebContainer::create_font(const litehtml::tchar_t* faceName
 
 void QtWebContainer::delete_font(litehtml::uint_ptr hFont) {
   auto* f = reinterpret_cast<Font*>(hFont);
-  auto it = std::find_if(FFonts.begin(), FFonts.end(),
+  auto& fonts = FFonts->Fonts;
+  auto it = std::find_if(fonts.begin(), fonts.end(),
                          [f](const auto& entry) { return entry.second.get() == f; });
-  if (it == FFonts.end() || --it->second->Users > 0) return;
-  if (FFonts.size() <= MaxKeptFonts) return;
-  FKeptWidths -= it->second->Widths.size();
-  FKeptDrawn -= it->second->Drawn.size();
-  FFonts.erase(it);
+  if (it == fonts.end() || --it->second->Users > 0) return;
+  if (fonts.size() <= MaxKeptFonts) return;
+  FFonts->KeptWidths -= it->second->Widths.size();
+  FFonts->KeptDrawn -= it->second->Drawn.size();
+  fonts.erase(it);
 }
 
 int QtWebContainer::MeasureText(const Font& F, const char* Text) {
@@ -129,12 +160,12 @@ int QtWebContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr
     return known->second;
   const int width = MeasureText(*f, text);
   if (std::strlen(text) > MaxKeptWordBytes) return width;
-  if (FKeptWidths >= MaxKeptWidths) {
-    for (auto& [key, font] : FFonts) font->Widths.clear();
-    FKeptWidths = 0;
+  if (FFonts->KeptWidths >= MaxKeptWidths) {
+    for (auto& [key, font] : FFonts->Fonts) font->Widths.clear();
+    FFonts->KeptWidths = 0;
   }
   f->Widths.emplace(text, width);
-  ++FKeptWidths;
+  ++FFonts->KeptWidths;
   return width;
 }
 
@@ -168,16 +199,23 @@ const QStaticText* QtWebContainer::KeptText(const QPainter& P, Font& F, const ch
   const bool plain = !F.QtFont.underline() && !F.QtFont.strikeOut() && !F.QtFont.overline();
   if (!whole || !plain || !P.paintEngine() || P.paintEngine()->type() != QPaintEngine::Raster)
     return nullptr;
+  // Views share what is kept, and one may draw at another ratio (a screen of its own): a word
+  // is laid out for the device pixels it was first drawn on.
+  if (F.DrawnScale != t.m11()) {
+    FFonts->KeptDrawn -= F.Drawn.size();
+    F.Drawn.clear();
+    F.DrawnScale = t.m11();
+  }
   if (auto known = F.Drawn.find(std::string_view(Text)); known != F.Drawn.end())
     return &known->second;
   if (std::strlen(Text) > MaxKeptWordBytes) return nullptr;
-  if (FKeptDrawn >= MaxKeptDrawn) {
-    for (auto& [key, font] : FFonts) font->Drawn.clear();
-    FKeptDrawn = 0;
+  if (FFonts->KeptDrawn >= MaxKeptDrawn) {
+    for (auto& [key, font] : FFonts->Fonts) font->Drawn.clear();
+    FFonts->KeptDrawn = 0;
   }
   QStaticText laid(QString::fromUtf8(Text));
   laid.setTextFormat(Qt::PlainText);
-  ++FKeptDrawn;
+  ++FFonts->KeptDrawn;
   return &F.Drawn.emplace(Text, std::move(laid)).first->second;
 }
 

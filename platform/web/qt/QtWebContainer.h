@@ -22,6 +22,8 @@ class QPainter;
 
 class QtWebContainer : public WebContainer {
  public:
+  QtWebContainer();
+
   void ClearImages() override;
   int ImageCount() const override { return static_cast<int>(FImages.size()); }
 
@@ -47,8 +49,8 @@ class QtWebContainer : public WebContainer {
     using is_transparent = void;
     std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
   };
-  // A font outlives the page that asked for it: the next page mostly asks for the same ones
-  // and measures the same words, which Qt would shape again each time.
+  // A font outlives the page and the view that asked for it: the next page mostly asks for
+  // the same ones and measures the same words, which Qt would shape again each time.
   struct Font {
     explicit Font(const QFont& F) : QtFont(F), Metrics(F), MetricsF(F) {}
     QFont QtFont;
@@ -59,7 +61,17 @@ class QtWebContainer : public WebContainer {
     int Users = 0;  // the pages holding it
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> Widths;
     std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> Drawn;
+    double DrawnScale = 0;  // the device pixels to a logical one that Drawn was laid out at
   };
+  // The fonts made, by what the engine asked for, and the words kept in all of them.
+  struct FontSet {
+    std::map<std::string, std::unique_ptr<Font>> Fonts;
+    std::size_t KeptWidths = 0;
+    std::size_t KeptDrawn = 0;
+  };
+  // The set the views of the GUI thread share, emptied as the application object goes;
+  // null on any other thread.
+  static FontSet* GuiThreadFonts();
   static int MeasureText(const Font& F, const char* Text);
   const QStaticText* KeptText(const QPainter& P, Font& F, const char* Text);
   struct Picture {
@@ -76,9 +88,8 @@ class QtWebContainer : public WebContainer {
   void DrawBackgroundAtRatio(QPainter& P, const litehtml::background_paint& bg, double Ratio);
   void DrawPictureAtRatio(QPainter& P, const QRect& Box, const Picture& Pic, double Ratio);
 
-  std::map<std::string, std::unique_ptr<Font>> FFonts;  // by what the engine asked for
-  std::size_t FKeptWidths = 0;                          // in all of them
-  std::size_t FKeptDrawn = 0;
+  std::unique_ptr<FontSet> FOwnFonts;  // for a view off the GUI thread
+  FontSet* FFonts;
   std::map<FileIdentity, QImage> FImages;  // by the file read; a null image when undecodable
   // The version of a picture's file decoded, and the size its header told.
   struct Source {
