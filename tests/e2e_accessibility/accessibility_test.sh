@@ -25,6 +25,11 @@ if [ -z "${PELORIN_E2E_BUS:-}" ]; then
 fi
 
 e2e_begin
+# The bus launcher, started on demand, puts the accessibility bus's socket into its runtime
+# folder, or ~/.cache/at-spi/bus without one: a fixed place, shared with any other session of
+# the user's. This test's own folder instead, before anything asks for that bus.
+dbus-update-activation-environment XDG_RUNTIME_DIR 2>"$work/activation.err" ||
+  fail "the session bus did not take the runtime folder: $(cat "$work/activation.err")"
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null ||
   fail "pyatspi is not installed for $python (scripts/setup installs python3-pyatspi)"

@@ -58,7 +58,15 @@ command -v dbus-launch >/dev/null || fail "dbus-launch is not installed (scripts
 log="$work/bus.log"
 home="$work/дом пользователя"
 mkdir -p "$home"
-buses() { { pgrep -x dbus-launch; pgrep -x dbus-daemon; } | sort || true; }
+# A bus launched for the program inherits its environment, this fresh home among it; the other
+# buses of the machine (another test's session and accessibility buses, the user's own) come
+# and go meanwhile and are none of its doing.
+buses() {
+  local p
+  for p in $({ pgrep -x dbus-launch; pgrep -x dbus-daemon; } || true); do
+    if grep -qszxF "HOME=$home" "/proc/$p/environ"; then echo "$p"; fi
+  done | sort
+}
 buses >"$work/buses.before"
 env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" "$copy/Pelorin" >"$log" 2>&1 & pelorin=$!
 pids+=($pelorin)

@@ -53,7 +53,9 @@ pids+=("$pelorin")
 shown() { alive "$pelorin" || fail "the program ended"; e2e_window_of_size "$1" >/dev/null; }
 gone() { ! e2e_window_of_size "$1" >/dev/null; }
 clipboard() { xclip -o -selection clipboard "$@" 2>/dev/null; }
-clipboard_holds() { clipboard "${@:2}" | grep -qF -- "$1"; }
+# Read to its end: grep -q would leave at the first match, and xclip, writing the rest of a
+# long copy into the closed pipe, would end on SIGPIPE and fail the pipeline.
+clipboard_holds() { clipboard "${@:2}" | grep -F -- "$1" >/dev/null; }
 
 until_true 20 shown 611x600 || fail "no main window appeared"
 main="$(e2e_window_of_size 611x600)"

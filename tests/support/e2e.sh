@@ -1,6 +1,8 @@
 # shellcheck shell=bash disable=SC2034  # its variables are read by the scripts that source it
 # What the end-to-end test scripts share, sourced by each of them: an X server of their own on
 # a display number no other X server on the machine uses, and the logs of a test that failed.
+# With that display, a network namespace, a work folder and a runtime folder each of its own,
+# a test shares nothing another could change under it: they run at the same time, no lock.
 #
 # Why the number is chosen here and not by Xvfb's -displayfd alone: -displayfd takes the lowest
 # number whose sockets it can bind and makes no lock file. In a network namespace of its own,
