@@ -29,13 +29,6 @@ export DISPLAY="$e2e_display"
 unset QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
 export QT_SCALE_FACTOR=2
 
-window_of_size() {  # WIDTHxHEIGHT
-  local id
-  for id in $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$" && { echo "$id"; return 0; }
-  done
-  return 1
-}
 X=0 Y=0
 shot() { import -window root "$out/$1.png"; }
 # Takes a screenshot and tells whether the device pixel (x, y) of the window at WX, WY shows
@@ -69,8 +62,8 @@ xdotool mousemove 5 5
 log="$work/pelorin.log"
 "$exe" >"$log" 2>&1 &
 pids+=($!)
-until_true 30 window_of_size 1222x1200 >/dev/null || fail "no main window of 1222x1200 appeared"
-eval "$(xdotool getwindowgeometry --shell "$(window_of_size 1222x1200)")"
+until_true 30 e2e_window_of_size 1222x1200 >/dev/null || fail "no main window of 1222x1200 appeared"
+eval "$(xdotool getwindowgeometry --shell "$(e2e_window_of_size 1222x1200)")"
 WX=$X WY=$Y
 MX=$X MY=$Y
 # Hydrogen's frame in its ordinary look: the table is drawn.
@@ -97,8 +90,8 @@ region "search box, typed text (бор)" search 794 82 280 32
 # Hydrogen's article, centred over the table: its cell picture's frame shows once it is drawn.
 xdotool mousemove $((MX + 794)) $((MY + 366))
 xdotool click 1
-until_true 20 window_of_size 1280x960 >/dev/null || fail "no article window of 1280x960 appeared"
-eval "$(xdotool getwindowgeometry --shell "$(window_of_size 1280x960)")"
+until_true 20 e2e_window_of_size 1280x960 >/dev/null || fail "no article window of 1280x960 appeared"
+eval "$(xdotool getwindowgeometry --shell "$(e2e_window_of_size 1280x960)")"
 WX=$X WY=$Y
 until_true 10 shows article 900 100 005825 || fail "the article's cell picture did not appear"
 region "article window, whole" article 0 0 1280 960
@@ -108,7 +101,7 @@ region "article, cell picture" article 896 84 300 180
 region "article, scroller" article 1244 44 34 914
 
 xdotool key Escape
-until_true 20 eval '! window_of_size 1280x960 >/dev/null' || fail "Esc did not close the article"
+until_true 20 eval '! e2e_window_of_size 1280x960 >/dev/null' || fail "Esc did not close the article"
 xdotool key Escape
 
 echo "pixels that differ from the region taken to 1x and back by nearest pixel (0 % = pixel-doubled),"

@@ -68,24 +68,17 @@ fi
 pelorin=$!
 
 # Both windows are titled ПЕЛОРИН; the article window is the one of 640 x 480.
-window_of_size() {  # WIDTHxHEIGHT
-  local id
-  for id in $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$" && { echo "$id"; return 0; }
-  done
-  return 1
-}
 wait_for() {  # WIDTHxHEIGHT [tries of 20 ms]
   local id
   for _ in $(seq "${2:-250}"); do
-    id="$(window_of_size "$1")" && { echo "$id"; return 0; }
+    id="$(e2e_window_of_size "$1")" && { echo "$id"; return 0; }
     kill -0 "$pelorin" 2>/dev/null || fail "the program ended: $(cat "$work/pelorin.log")"
     sleep 0.02
   done
   return 1
 }
 wait_gone() {
-  for _ in $(seq 250); do window_of_size "$1" >/dev/null || return 0; sleep 0.02; done
+  for _ in $(seq 250); do e2e_window_of_size "$1" >/dev/null || return 0; sleep 0.02; done
   return 1
 }
 

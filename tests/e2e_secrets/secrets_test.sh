@@ -42,13 +42,6 @@ e2e_start_xvfb "$work/xvfb.log" 1024x768x24 || fail "Xvfb did not start"
 pids+=("$e2e_xvfb_pid")
 export DISPLAY="$e2e_display"
 
-window_of_size() {  # WIDTHxHEIGHT
-  local id
-  for id in $(xdotool search --onlyvisible --name '^ПЕЛОРИН$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$" && { echo "$id"; return 0; }
-  done
-  return 1
-}
 # The counts of the scan's last line: password raw HEX hex.
 scan_counts() {  # pid password output-file
   "$scan" "$1" "$copy/Pelorin.mdb" "$2" >"$3" 2>&1 || true
@@ -59,13 +52,13 @@ scan_counts() {  # pid password output-file
 log="$work/right.log"
 PELORIN_DATABASE_PASSWORD="$password" "$copy/Pelorin" >"$log" 2>&1 & pelorin=$!
 pids+=($pelorin)
-until_true 20 window_of_size 611x600 >/dev/null || fail "no main window appeared"
-main="$(window_of_size 611x600)"
+until_true 20 e2e_window_of_size 611x600 >/dev/null || fail "no main window appeared"
+main="$(e2e_window_of_size 611x600)"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # Iron: period 4, group 8.
 xdotool mousemove $((X + 72 + 50 * 7 + 25)) $((Y + 168 + 30 * 3 + 15)); sleep 0.2
 xdotool click 1
-until_true 20 window_of_size 640x480 >/dev/null || fail "no article window after a click on iron"
+until_true 20 e2e_window_of_size 640x480 >/dev/null || fail "no article window after a click on iron"
 counts="$(scan_counts "$pelorin" "$password" "$work/right.scan")"
 [ -n "$counts" ] || fail "the memory scan did not run: $(cat "$work/right.scan")"
 read -r found_password found_raw found_HEX found_hex <<<"$counts"
@@ -102,7 +95,7 @@ status=0
   cd "$work/crash"
   ulimit -c unlimited
   PELORIN_DATABASE_PASSWORD="$password" "$copy/Pelorin" >"$log" 2>&1 & p=$!
-  until_true 20 window_of_size 611x600 >/dev/null || exit 3
+  until_true 20 e2e_window_of_size 611x600 >/dev/null || exit 3
   kill -SEGV "$p"
   wait "$p"
 ) || status=$?
