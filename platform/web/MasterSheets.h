@@ -7,6 +7,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
