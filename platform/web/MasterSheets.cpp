@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 extern const char* const WebMasterCSS;
 
@@ -83,19 +84,24 @@ constexpr const char* kImplied[] = {"html", "head", "body", "tbody", "tr", "colg
 
 struct Sheets {
   std::vector<Rule> Rules = RulesOf(WebMasterCSS);
-  std::vector<std::string> Subjects;  // sorted, each once
+  std::vector<std::string> Subjects;  // sorted, each once, never changed once made
   std::mutex Lock;
   std::map<std::vector<bool>, std::unique_ptr<MasterSheet>> Cut;  // by the subjects kept
+
+  // Every tag of a page is looked up: a large page has tens of thousands.
+  std::unordered_map<std::string_view, int> Index;
 
   Sheets() {
     for (const Rule& rule : Rules)
       if (!rule.Subject.empty()) Subjects.push_back(rule.Subject);
     std::sort(Subjects.begin(), Subjects.end());
     Subjects.erase(std::unique(Subjects.begin(), Subjects.end()), Subjects.end());
+    for (std::size_t i = 0; i < Subjects.size(); ++i)
+      Index.emplace(Subjects[i], static_cast<int>(i));
   }
   int IndexOf(std::string_view Subject) const {
-    const auto it = std::lower_bound(Subjects.begin(), Subjects.end(), Subject);
-    return it != Subjects.end() && *it == Subject ? static_cast<int>(it - Subjects.begin()) : -1;
+    const auto it = Index.find(Subject);
+    return it == Index.end() ? -1 : it->second;
   }
   // The subjects the text names in a tag, start or end (an end tag alone may make an
   // element), and those the parser adds; tags in comments and scripts count too, which only
