@@ -5,19 +5,12 @@
 
 #include "platform/web/KeptStyles.h"
 #include "platform/web/LocalFile.h"
+#include "platform/web/MasterSheets.h"
 #include "platform/web/PageGuard.h"
 #include "platform/web/WebAddress.h"
 
-extern const char* const WebMasterCSS;
-
 litehtml::context& WebContext() {
-  // Never destroyed: documents may be freed during the program's end, after statics.
-  static litehtml::context* context = [] {
-    auto* c = new litehtml::context();
-    c->load_master_stylesheet(WebMasterCSS);
-    return c;
-  }();
-  return *context;
+  return WholeMasterSheet().Context();
 }
 
 namespace {
@@ -113,6 +106,7 @@ void WebContainer::get_client_rect(litehtml::position& client) const {
 std::shared_ptr<litehtml::element> WebContainer::create_element(
     const litehtml::tchar_t* tag_name, const litehtml::string_map&,
     const std::shared_ptr<litehtml::document>& doc) {
+  if (FMasterSheet && tag_name && !FMasterSheet->Covers(tag_name)) FMasterSheetMissed = true;
   return MakeKeptStyleElement(tag_name, doc, FKeptStyles);
 }
 

@@ -12,9 +12,10 @@
 #include "platform/web/LocalFile.h"
 
 class KeptStyles;
+class MasterSheet;
 
-// The engine's context: the master stylesheet, loaded once and kept for the process's life,
-// since every document refers to it.
+// The engine's context with the whole master stylesheet, loaded once and kept for the
+// process's life, since every document refers to it.
 litehtml::context& WebContext();
 
 class WebContainer : public litehtml::document_container {
@@ -38,6 +39,13 @@ class WebContainer : public litehtml::document_container {
   PageReadBudget& ReadBudget() { return FBudget; }
   // The style rules the sheets the page links may still bring.
   void SetStyleRulesLeft(int Rules) { FStyleRulesLeft = Rules; }
+  // The master sheet the next page is parsed with; whether an element made since wants rules
+  // it left out.
+  void SetMasterSheet(const MasterSheet* Sheet) {
+    FMasterSheet = Sheet;
+    FMasterSheetMissed = false;
+  }
+  bool MasterSheetMissed() const { return FMasterSheetMissed; }
   const std::string& Caption() const { return FCaption; }
   const std::string& Cursor() const { return FCursor; }
 
@@ -79,6 +87,8 @@ class WebContainer : public litehtml::document_container {
   int FViewWidth = 0;
   int FViewHeight = 0;
   int FClipDepth = 0;
+  const MasterSheet* FMasterSheet = nullptr;
+  bool FMasterSheetMissed = false;
   // Shared with the elements made, which may outlive the view.
   std::shared_ptr<KeptStyles> FKeptStyles;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Clock.h"
 #include "platform/web/BrowserObject.h"
+#include "platform/web/MasterSheets.h"
 #include "platform/web/PageGuard.h"
 #include "platform/web/WebDocument.h"
 #include "platform/web/WebPainter.h"
@@ -64,17 +65,32 @@ int WebEngine::ViewHeight() const {
 
 std::shared_ptr<litehtml::document> WebEngine::Parse(const std::string& Html,
                                                      const std::string& BaseURL, bool Truncated) {
-  FContainer->ClearImages();
-  FContainer->ReadBudget().Read(Html.size());
-  FContainer->SetBaseURL(BaseURL);
-  FContainer->SetViewSize(ViewWidth(), ViewHeight());
   const GuardedPage& page = Guarded(Html, Truncated);
-  FContainer->SetStyleRulesLeft(DefaultPageBounds.StyleRules - page.StyleRules);
-  FLayoutWidth = -1;
-  auto doc = litehtml::document::createFromUTF8(page.Html.c_str(), FContainer.get(), &WebContext());
+  auto doc = Build(page, Html.size(), BaseURL, MasterSheetFor(page.Html));
+  // The parser made an element of a tag the text does not name, whose rules the cut sheet
+  // left out: the page is read again, from the start, with the whole sheet.
+  if (FContainer->MasterSheetMissed()) {
+    doc.reset();
+    doc = Build(page, Html.size(), BaseURL, WholeMasterSheet());
+  }
+  FContainer->SetMasterSheet(nullptr);
   // A large page is not kept twice over.
   if (!FGuardedKept) FGuarded = GuardedPage();
   return doc;
+}
+
+std::shared_ptr<litehtml::document> WebEngine::Build(const GuardedPage& Page,
+                                                     std::size_t SourceBytes,
+                                                     const std::string& BaseURL,
+                                                     MasterSheet& Sheet) {
+  FContainer->ClearImages();
+  FContainer->ReadBudget().Read(SourceBytes);
+  FContainer->SetBaseURL(BaseURL);
+  FContainer->SetViewSize(ViewWidth(), ViewHeight());
+  FContainer->SetStyleRulesLeft(DefaultPageBounds.StyleRules - Page.StyleRules);
+  FContainer->SetMasterSheet(&Sheet);
+  FLayoutWidth = -1;
+  return litehtml::document::createFromUTF8(Page.Html.c_str(), FContainer.get(), &Sheet.Context());
 }
 
 const GuardedPage& WebEngine::Guarded(const std::string& Html, bool Truncated) {

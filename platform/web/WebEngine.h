@@ -15,6 +15,7 @@
 #include "platform/web/SHDocVw.h"
 #include "platform/web/WebContainer.h"
 
+class MasterSheet;
 class THTMLDocument;
 class TBrowserObject;
 class WebPainter;
@@ -95,6 +96,9 @@ class WebEngine {
   void Invalidate();
   // The page made safe for the engine (PageGuard.h); the same text is guarded once.
   const GuardedPage& Guarded(const std::string& Html, bool Truncated);
+  // The document of the guarded page with its master sheet, the container made ready for it.
+  std::shared_ptr<litehtml::document> Build(const GuardedPage& Page, std::size_t SourceBytes,
+                                            const std::string& BaseURL, MasterSheet& Sheet);
 
   TWebBrowser* FOwner;
   std::unique_ptr<WebContainer> FContainer;
