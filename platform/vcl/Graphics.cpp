@@ -99,6 +99,27 @@ int Along(int I, int N, int M) {
   return static_cast<int>((2LL * I * (M - 1) + (N - 1)) / (2LL * (N - 1)));
 }
 
+// The mapping below when both device rectangles are of one size (at a whole ratio, every copy
+// of the same logical size): row by row, a plain copy where the source has the pixels and its
+// edge repeated where it has not, as the mapping clamps them.
+void CopyDeviceRows(const backend::DrawTarget& Target, const TRect& To, const TPixels& Source,
+                    const TRect& From) {
+  const int dx = From.Left - To.Left, dy = From.Top - To.Top;
+  Target.Clip.ForEachRect([&](const TRect& r) {
+    const TRect d = IntersectRect(Target.Pixels.DeviceRect(r), To);
+    if (d.IsEmpty()) return;
+    const int inLeft = std::clamp(-dx, d.Left, d.Right);
+    const int inRight = std::clamp(Source.Width() - dx, inLeft, d.Right);
+    for (int y = d.Top; y < d.Bottom; ++y) {
+      const std::uint32_t* in = Source.Line(std::clamp(y + dy, 0, Source.Height() - 1));
+      std::uint32_t* out = Target.Pixels.Line(y);
+      std::fill(out + d.Left, out + inLeft, in[0]);
+      std::copy(in + inLeft + dx, in + inRight + dx, out + inLeft);
+      std::fill(out + inRight, out + d.Right, in[Source.Width() - 1]);
+    }
+  });
+}
+
 // A copy of the same size between pixels of one ratio other than 1, device pixel for device
 // pixel. At a fractional ratio the same logical width may cover one device pixel more or
 // less at the destination than at the source (DeviceCoord(X + W) - DeviceCoord(X) against
@@ -115,6 +136,8 @@ void CopyDevicePixels(CanvasSurface& S, const TRect& Dest, const TPixels& Source
   DrawOnSurface(S, IntersectRect(Dest, readable), [&](const backend::DrawTarget& To) {
     const TRect to = To.Pixels.DeviceRect(OffsetRect(Dest, To.Origin.X, To.Origin.Y));
     if (to.IsEmpty()) return;
+    if (to.Width() == from.Width() && to.Height() == from.Height())
+      return CopyDeviceRows(To, to, Source, from);
     std::vector<int> columns(static_cast<std::size_t>(to.Width()));
     for (int i = 0; i < to.Width(); ++i)
       columns[static_cast<std::size_t>(i)] =
