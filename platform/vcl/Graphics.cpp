@@ -1,5 +1,6 @@
 #include "platform/vcl/Graphics.h"
 
+#include <endian.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -444,6 +445,20 @@ std::size_t ReadAt(int Fd, unsigned char* To, std::size_t Size, off_t Offset) {
   throw EInvalidGraphic("Недопустимый точечный рисунок: \"" + FileName + "\"");
 }
 
+// A row of blue, green, red bytes as 0xFFRRGGBB pixels. Four bytes read little-endian from a
+// pixel's first are the pixel with the next one's blue on top, which the opaque alpha covers;
+// the last pixel is read byte by byte, so that nothing after the row is read.
+void Rgb24Row(const unsigned char* From, std::uint32_t* To, int Width) {
+  if (Width <= 0) return;
+  for (int x = 0; x + 1 < Width; ++x, From += 3) {
+    std::uint32_t bgrx;
+    std::memcpy(&bgrx, From, sizeof bgrx);
+    To[x] = 0xFF000000u | le32toh(bgrx);
+  }
+  To[Width - 1] =
+      0xFF000000u | (std::uint32_t{From[2]} << 16) | (std::uint32_t{From[1]} << 8) | From[0];
+}
+
 // The rows are read a block at a time straight into the picture: the file is not held whole
 // besides it.
 TPixels ReadRgb24(int Fd, const BitmapLayout& Layout, const std::string& FileName) {
@@ -460,10 +475,7 @@ TPixels ReadRgb24(int Fd, const BitmapLayout& Layout, const std::string& FileNam
     for (int r = 0; r < rows; ++r) {
       const int y = Layout.TopDown ? first + r : height - 1 - (first + r);
       const unsigned char* from = block.data() + stride * static_cast<std::size_t>(r);
-      std::uint32_t* to = picture.Line(y);
-      for (int x = 0; x < width; ++x, from += 3)
-        to[x] =
-            0xFF000000u | (std::uint32_t{from[2]} << 16) | (std::uint32_t{from[1]} << 8) | from[0];
+      Rgb24Row(from, picture.Line(y), width);
     }
   }
   return picture;
