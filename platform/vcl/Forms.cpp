@@ -221,9 +221,11 @@ void TForm::VisibleChanged() {
   if (Visible()) {
     PlaceOnFirstShow();
     // Made while the fonts are waited for and the native widgets are made.
-    if (w)
+    if (w) {
+      w->PrepareShow(BoundsRect());
       FWindow->PrepareBackBuffer(std::max(1, Width()), std::max(1, Height()),
                                  w->DevicePixelRatio());
+    }
     Toolkit().WaitForFonts();
     Toolkit().ApplyIcon();
     MakeNativeWidgets(this);
