@@ -222,9 +222,9 @@ void TForm::VisibleChanged() {
     PlaceOnFirstShow();
     // Made while the fonts are waited for and the native widgets are made.
     if (w) {
-      w->PrepareShow(BoundsRect());
       FWindow->PrepareBackBuffer(std::max(1, Width()), std::max(1, Height()),
                                  w->DevicePixelRatio());
+      w->PrepareShow(BoundsRect());
     }
     Toolkit().WaitForFonts();
     Toolkit().ApplyIcon();
