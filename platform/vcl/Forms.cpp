@@ -221,9 +221,11 @@ void TForm::VisibleChanged() {
   if (Visible()) {
     PlaceOnFirstShow();
     // Made while the fonts are waited for and the native widgets are made.
-    if (w)
+    if (w) {
       FWindow->PrepareBackBuffer(std::max(1, Width()), std::max(1, Height()),
                                  w->DevicePixelRatio());
+      w->PrepareShow(BoundsRect());
+    }
     Toolkit().WaitForFonts();
     Toolkit().ApplyIcon();
     MakeNativeWidgets(this);

@@ -1,5 +1,6 @@
 #include "platform/vcl/Graphics.h"
 
+#include <endian.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,27 @@ int Along(int I, int N, int M) {
   return static_cast<int>((2LL * I * (M - 1) + (N - 1)) / (2LL * (N - 1)));
 }
 
+// The mapping below when both device rectangles are of one size (at a whole ratio, every copy
+// of the same logical size): row by row, a plain copy where the source has the pixels and its
+// edge repeated where it has not, as the mapping clamps them.
+void CopyDeviceRows(const backend::DrawTarget& Target, const TRect& To, const TPixels& Source,
+                    const TRect& From) {
+  const int dx = From.Left - To.Left, dy = From.Top - To.Top;
+  Target.Clip.ForEachRect([&](const TRect& r) {
+    const TRect d = IntersectRect(Target.Pixels.DeviceRect(r), To);
+    if (d.IsEmpty()) return;
+    const int inLeft = std::clamp(-dx, d.Left, d.Right);
+    const int inRight = std::clamp(Source.Width() - dx, inLeft, d.Right);
+    for (int y = d.Top; y < d.Bottom; ++y) {
+      const std::uint32_t* in = Source.Line(std::clamp(y + dy, 0, Source.Height() - 1));
+      std::uint32_t* out = Target.Pixels.Line(y);
+      std::fill(out + d.Left, out + inLeft, in[0]);
+      std::copy(in + inLeft + dx, in + inRight + dx, out + inLeft);
+      std::fill(out + inRight, out + d.Right, in[Source.Width() - 1]);
+    }
+  });
+}
+
 // A copy of the same size between pixels of one ratio other than 1, device pixel for device
 // pixel. At a fractional ratio the same logical width may cover one device pixel more or
 // less at the destination than at the source (DeviceCoord(X + W) - DeviceCoord(X) against
@@ -115,6 +137,8 @@ void CopyDevicePixels(CanvasSurface& S, const TRect& Dest, const TPixels& Source
   DrawOnSurface(S, IntersectRect(Dest, readable), [&](const backend::DrawTarget& To) {
     const TRect to = To.Pixels.DeviceRect(OffsetRect(Dest, To.Origin.X, To.Origin.Y));
     if (to.IsEmpty()) return;
+    if (to.Width() == from.Width() && to.Height() == from.Height())
+      return CopyDeviceRows(To, to, Source, from);
     std::vector<int> columns(static_cast<std::size_t>(to.Width()));
     for (int i = 0; i < to.Width(); ++i)
       columns[static_cast<std::size_t>(i)] =
@@ -421,6 +445,20 @@ std::size_t ReadAt(int Fd, unsigned char* To, std::size_t Size, off_t Offset) {
   throw EInvalidGraphic("Недопустимый точечный рисунок: \"" + FileName + "\"");
 }
 
+// A row of blue, green, red bytes as 0xFFRRGGBB pixels. Four bytes read little-endian from a
+// pixel's first are the pixel with the next one's blue on top, which the opaque alpha covers;
+// the last pixel is read byte by byte, so that nothing after the row is read.
+void Rgb24Row(const unsigned char* From, std::uint32_t* To, int Width) {
+  if (Width <= 0) return;
+  for (int x = 0; x + 1 < Width; ++x, From += 3) {
+    std::uint32_t bgrx;
+    std::memcpy(&bgrx, From, sizeof bgrx);
+    To[x] = 0xFF000000u | le32toh(bgrx);
+  }
+  To[Width - 1] =
+      0xFF000000u | (std::uint32_t{From[2]} << 16) | (std::uint32_t{From[1]} << 8) | From[0];
+}
+
 // The rows are read a block at a time straight into the picture: the file is not held whole
 // besides it.
 TPixels ReadRgb24(int Fd, const BitmapLayout& Layout, const std::string& FileName) {
@@ -437,10 +475,7 @@ TPixels ReadRgb24(int Fd, const BitmapLayout& Layout, const std::string& FileNam
     for (int r = 0; r < rows; ++r) {
       const int y = Layout.TopDown ? first + r : height - 1 - (first + r);
       const unsigned char* from = block.data() + stride * static_cast<std::size_t>(r);
-      std::uint32_t* to = picture.Line(y);
-      for (int x = 0; x < width; ++x, from += 3)
-        to[x] =
-            0xFF000000u | (std::uint32_t{from[2]} << 16) | (std::uint32_t{from[1]} << 8) | from[0];
+      Rgb24Row(from, picture.Line(y), width);
     }
   }
   return picture;

@@ -49,6 +49,9 @@ class Window {
   virtual void SetFrameless(bool Frameless) = 0;
   // Places the window and fixes its size (the program's windows are not resized by hand).
   virtual void SetBounds(const TRect& Screen) = 0;
+  // Readies a hidden window to be shown at Screen: placed, and the window system's buffer for
+  // it made, while its first paint is still being drawn into the back buffer.
+  virtual void PrepareShow(const TRect& Screen) = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual bool Shown() const = 0;

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -131,6 +132,12 @@ const CachedFont& FindFont(const TFont& Font) {
   return it->second;
 }
 
+// At a whole ratio every logical edge falls on a device pixel's edge: the clip is a region,
+// which the painter keeps as rectangles (a path it rasterises at every drawing).
+bool WholeRatio(const TPixels& Pixels) {
+  return Pixels.Ratio() == std::floor(Pixels.Ratio());
+}
+
 // The clip as a path whose edges fall on the device pixels the logical ones start at, so
 // that a painter scaled by the image's ratio neither leaves nor overdraws a device pixel there.
 QPainterPath DeviceAlignedPath(const TRegion& Clip, const TPixels& Pixels) {
@@ -145,7 +152,7 @@ QPainterPath DeviceAlignedPath(const TRegion& Clip, const TPixels& Pixels) {
 class TargetPainter {
  public:
   explicit TargetPainter(const backend::DrawTarget& To) : FPainter(&ImageOf(To.Pixels)) {
-    if (To.Pixels.Ratio() != 1)
+    if (!WholeRatio(To.Pixels))
       FPainter.setClipPath(DeviceAlignedPath(To.Clip, To.Pixels));
     else if (To.Clip.IsRect())
       FPainter.setClipRect(ToQRect(To.Clip.BoundsRect()));
@@ -227,7 +234,10 @@ void DrawText(const backend::DrawTarget& To, const TRect& Cut, TPoint At, const 
       filled ? QRect(At.X, At.Y, cached.Width(Text), cached.Metrics.height()) : QRect();
   if (To.Pixels.Ratio() != 1) {
     const TRegion cut = To.Clip & OffsetRect(Cut, To.Origin.X, To.Origin.Y);
-    p->setClipPath(DeviceAlignedPath(cut, To.Pixels).translated(-To.Origin.X, -To.Origin.Y));
+    if (WholeRatio(To.Pixels))
+      p->setClipRect(ToQRect(Cut), Qt::IntersectClip);
+    else
+      p->setClipPath(DeviceAlignedPath(cut, To.Pixels).translated(-To.Origin.X, -To.Origin.Y));
     if (filled) {
       const TRegion back = cut & OffsetRect(FromQRect(cell), To.Origin.X, To.Origin.Y);
       back.ForEachRect([&](const TRect& r) { To.Pixels.Fill(r, PixelOfColor(Back.Color)); });

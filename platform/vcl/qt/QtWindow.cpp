@@ -1,6 +1,10 @@
 // A form's window on Qt: a widget that shows the form's back buffer and turns Qt's input
 // events into the layer's, for the dispatcher.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +15,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <cstdint>
+#include <future>
+#include <system_error>
 
 #include "platform/vcl/Toolkit.h"
 #include "platform/vcl/private/FormWindow.h"
@@ -56,8 +64,38 @@ class FormWidget : public QWidget {
 
   TForm* Form() const { return FForm; }
 
+  // Makes the window and its buffer in the window system at the widget's size, and has a
+  // thread of its own fault the buffer's pages in: the first paint put into a fresh buffer
+  // otherwise waits for its memory page by page (a few megabytes; four times that at twice
+  // the density).
+  void PrepareBuffer() {
+    create();
+    QBackingStore* store = backingStore();
+    if (!store || FBufferFaulted.valid()) return;
+    store->resize(size());
+    store->beginPaint(QRegion());
+    const QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image) {
+      const auto* image = static_cast<const QImage*>(device);
+      const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+      const auto start = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
+      const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) +
+                       static_cast<std::uintptr_t>(image->sizeInBytes());
+      try {
+        FBufferFaulted = std::async(std::launch::async, [start, end] {
+          // Nothing is written: only the pages are made; where the system cannot, the paint
+          // faults them in itself.
+          madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+        });
+      } catch (const std::system_error&) {
+      }
+    }
+    store->endPaint();
+  }
+
  protected:
   void paintEvent(QPaintEvent* E) override {
+    if (FBufferFaulted.valid()) FBufferFaulted.get();
     FormWindow& w = FForm->Window();
     // What the cycle paints inside the area shown now is shown with it, not asked for again.
     w.ShowingArea = FromQRegion(E->region());
@@ -150,6 +188,7 @@ class FormWidget : public QWidget {
 
   TForm* FForm;
   bool FWatchingScreen = false;
+  std::future<void> FBufferFaulted;  // waited for before the buffer is painted or freed
 };
 
 class QtWindow : public backend::Window {
@@ -171,6 +210,12 @@ class QtWindow : public backend::Window {
     const QSize size(std::max(1, Screen.Width()), std::max(1, Screen.Height()));
     if (FWidget->minimumSize() != size || FWidget->maximumSize() != size)
       FWidget->setFixedSize(size);
+  }
+  void PrepareShow(const TRect& Screen) override {
+    if (FWidget->isVisible()) return;
+    KeepOverMainWindow();
+    SetBounds(Screen);
+    static_cast<FormWidget*>(FWidget.data())->PrepareBuffer();
   }
   void Show() override {
     KeepOverMainWindow();
