@@ -358,7 +358,12 @@ TEST(Bitmaps, Uncompressed24BitFilesLoadAsTheToolkitsReaderDecodesThem) {
         Rgb24Case{"top-down", 7, 4, true, 40, 0, 0}, Rgb24Case{"V5 header", 6, 2, false, 124, 0, 0},
         Rgb24Case{"a gap before the rows", 3, 3, false, 40, 64, 0},
         Rgb24Case{"an unused colour table", 2, 5, false, 40, 8, 2},
-        Rgb24Case{"more rows than one read takes", 7, 12000, false, 40, 0, 0}}) {
+        Rgb24Case{"more rows than one read takes", 7, 12000, false, 40, 0, 0},
+        // Rows of a width divisible by four end with no padding: the reader must not touch
+        // a byte past a row's last pixel, nor past the last row.
+        Rgb24Case{"rows without padding", 4, 3, false, 40, 0, 0},
+        Rgb24Case{"one pixel wide", 1, 6, false, 40, 0, 0},
+        Rgb24Case{"unpadded rows over many reads", 8, 12000, true, 40, 0, 0}}) {
     SCOPED_TRACE(c.Name);
     const std::vector<std::uint8_t> bytes = MakeRgb24(c);
     TPixels reference;
