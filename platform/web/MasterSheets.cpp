@@ -12,6 +12,10 @@ extern const char* const WebMasterCSS;
 
 namespace {
 
+// Tags are looked at up to this length, without allocating: a rule for a longer tag name is
+// kept for every page, and an element of a longer tag is never missing its rules.
+constexpr std::size_t MaxTagLength = 16;
+
 std::string Lower(std::string_view S) {
   std::string out(S);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -92,8 +96,10 @@ struct Sheets {
   std::unordered_map<std::string_view, int> Index;
 
   Sheets() {
-    for (const Rule& rule : Rules)
+    for (Rule& rule : Rules) {
+      if (rule.Subject.size() >= MaxTagLength) rule.Subject.clear();
       if (!rule.Subject.empty()) Subjects.push_back(rule.Subject);
+    }
     std::sort(Subjects.begin(), Subjects.end());
     Subjects.erase(std::unique(Subjects.begin(), Subjects.end()), Subjects.end());
     for (std::size_t i = 0; i < Subjects.size(); ++i)
@@ -122,14 +128,14 @@ std::vector<bool> Sheets::Named(std::string_view Html) const {
     if (const int i = IndexOf(Tag); i >= 0) named[i] = true;
   };
   for (const char* tag : kImplied) mark(tag);
-  std::array<char, 16> name;
+  std::array<char, MaxTagLength> name;
   for (std::size_t at = Html.find('<'); at != std::string_view::npos; at = Html.find('<', at + 1)) {
     std::size_t i = at + 1 + (at + 1 < Html.size() && Html[at + 1] == '/');
     std::size_t length = 0;
     for (; i < Html.size() && std::isalnum(static_cast<unsigned char>(Html[i])); ++i)
       if (length < name.size())
         name[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(Html[i])));
-    if (length == 0 || length == name.size()) continue;  // no tag, or none a rule names
+    if (length == 0 || length == name.size()) continue;  // no tag, or one no rule is left out for
     mark(std::string_view(name.data(), length));
   }
   return named;
@@ -150,9 +156,9 @@ MasterSheet::MasterSheet(const std::string& Css, std::vector<std::string> LeftOu
 }
 
 bool MasterSheet::Covers(std::string_view Tag) const {
-  std::array<char, 16> lower;
-  // No rule of the sheet names so long a tag.
-  if (FLeftOut.empty() || Tag.size() > lower.size()) return true;
+  std::array<char, MaxTagLength> lower;
+  // The rules for so long a tag are never left out.
+  if (FLeftOut.empty() || Tag.size() >= lower.size()) return true;
   for (std::size_t i = 0; i < Tag.size(); ++i)
     lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(Tag[i])));
   const std::string_view tag(lower.data(), Tag.size());
